@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <functional>
+#include <memory>
+
+#include "Core/BaseState.h"
+
+class IniSection;
+
+// Start-up and shut-down of the whole game: builds the long-lived objects in their
+// fixed order, runs the frame loop and tears everything down again.
+class Application
+{
+public:
+    using StateFactory = std::function<std::unique_ptr<BaseState>()>;
+
+    // `makeFirstState` builds the state the game opens in, once loading is done.
+    explicit Application(StateFactory makeFirstState);
+
+    // Runs the game from start-up to shut-down; returns the process exit code:
+    // 0 after a normal run, -1 when start-up fails.
+    int Run();
+
+    // The game window as "Config/Settings.ini" [Window] describes it, or none when
+    // the mode is unknown or the window cannot be opened.
+    static std::unique_ptr<sf::RenderWindow> CreateGameWindow(IniSection windowSettings);
+
+    static constexpr float ViewWidth = 1920.0f;
+    static constexpr float ViewHeight = 1080.0f;
+    static constexpr unsigned int FrameLimit = 100;
+
+private:
+    StateFactory makeFirstState;
+};

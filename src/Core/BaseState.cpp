@@ -1,0 +1,31 @@
+#include "Core/BaseState.h"
+
+BaseState::~BaseState() { Shutdown(); }
+
+bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow)
+{
+    stateManager = manager;
+    if (stateManager == nullptr)
+    {
+        return false;
+    }
+    window = renderWindow;
+    if (window == nullptr)
+    {
+        return false;
+    }
+    initRan = true;
+    Init();
+    return true;
+}
+
+void BaseState::Shutdown()
+{
+    if (initRan)
+    {
+        initRan = false;
+        Cleanup();
+    }
+    window = nullptr;
+    stateManager = nullptr;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace sf
+{
+class RenderWindow;
+}
+class StateManager;
+
+// A game state: the start menu or a match. Exactly one runs at a time; the state
+// manager initialises it, updates and draws it once per frame, and shuts it down.
+class BaseState
+{
+public:
+    BaseState() = default;
+    BaseState(const BaseState&) = delete;
+    BaseState& operator=(const BaseState&) = delete;
+    virtual ~BaseState();
+
+    virtual void Update(float frameTime) = 0;
+    // Clears the window, draws the state's frame and presents it.
+    virtual void Draw(float frameTime) = 0;
+    virtual void Init() {}
+    virtual void Cleanup() {}
+
+    // Attaches the state to the game and runs its Init. False when a reference is missing.
+    bool Initialize(StateManager* stateManager, sf::RenderWindow* window);
+    // Runs Cleanup and lets go of everything attached; a second call does nothing.
+    void Shutdown();
+
+protected:
+    StateManager* stateManager = nullptr;
+    sf::RenderWindow* window = nullptr;
+
+private:
+    bool initRan = false;
+};

@@ -1,0 +1,140 @@
+#include "Core/IniFile.h"
+
+#include "Core/GamePath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+IniFile::IniFile(const std::string& path) { Load(path); }
+
+void IniFile::Load(const std::string& path)
+{
+    std::ifstream in(GamePath(path), std::ios::binary);
+    if (in)
+    {
+        Read(in);
+    }
+}
+
+void IniFile::Read(std::istream& in)
+{
+    std::string currentSection;
+    std::string line;
+    while (in.good() && std::getline(in, line))
+    {
+        // A CR belongs to the line end only when an LF follows it; getline stops at
+        // end of file without one, and then a trailing CR is an ordinary byte.
+        const bool endedByLineFeed = !in.eof();
+        if (endedByLineFeed && !line.empty() && line.back() == '\r')
+        {
+            line.pop_back();
+        }
+        ReadLine(std::move(line), currentSection);
+    }
+}
+
+void IniFile::ReadLine(std::string line, std::string& currentSection)
+{
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    const std::size_t comment = line.find('#');
+    if (comment != std::string::npos)
+    {
+        line.erase(comment);
+    }
+    if (line.empty())
+    {
+        return;
+    }
+
+    if (line[0] == '[')
+    {
+        // The last character is dropped whatever it is; a lone "[" names the
+        // section with the empty name.
+        currentSection = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+        Section(currentSection);
+        return;
+    }
+
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+    {
+        Section(currentSection).Add(line, line);
+    }
+    else
+    {
+        Section(currentSection).Add(line.substr(0, equals), line.substr(equals + 1));
+    }
+}
+
+int ToInt(const std::string& value)
+{
+    const long long number = std::strtoll(value.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+namespace
+{
+// Length of the plain decimal number (sign, digits, point, exponent) at `text`, or 0.
+std::size_t DecimalLength(const char* text)
+{
+    std::size_t i = 0;
+    if (text[i] == '+' || text[i] == '-')
+    {
+        ++i;
+    }
+    std::size_t digits = 0;
+    for (; std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    {
+        ++digits;
+    }
+    if (text[i] == '.')
+    {
+        ++i;
+        for (; std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        {
+            ++digits;
+        }
+    }
+    if (digits == 0)
+    {
+        return 0;
+    }
+    if (text[i] == 'e' || text[i] == 'E')
+    {
+        std::size_t j = i + 1;
+        if (text[j] == '+' || text[j] == '-')
+        {
+            ++j;
+        }
+        if (std::isdigit(static_cast<unsigned char>(text[j])))
+        {
+            while (std::isdigit(static_cast<unsigned char>(text[j])))
+            {
+                ++j;
+            }
+            i = j;
+        }
+    }
+    return i;
+}
+} // namespace
+
+float ToFloat(const std::string& value)
+{
+    const char* text = value.c_str();
+    while (std::isspace(static_cast<unsigned char>(*text)))
+    {
+        ++text;
+    }
+    const std::size_t length = DecimalLength(text);
+    if (length == 0)
+    {
+        return 0.0f;
+    }
+    const float number = std::strtof(std::string(text, length).c_str(), nullptr);
+    return std::clamp(number, -FLT_MAX, FLT_MAX);
+}

@@ -1,0 +1,130 @@
+#include "Core/StateManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <algorithm>
+#include <vector>
+
+StateManager::StateManager(sf::RenderWindow& renderWindow) : window(renderWindow) {}
+
+StateManager::~StateManager()
+{
+    if (currentState)
+    {
+        currentState->Shutdown();
+    }
+}
+
+void StateManager::Run()
+{
+    while (window.isOpen())
+    {
+        if (pendingState)
+        {
+            SwitchToPendingState();
+        }
+        if (!currentState)
+        {
+            window.close();
+            break;
+        }
+        frameTime = frameClock.restart().asSeconds() * 1000.0f;
+        currentState->Update(frameTime);
+        currentState->Draw(frameTime);
+        HandleEvents();
+    }
+    if (currentState)
+    {
+        currentState->Shutdown();
+        currentState.reset();
+    }
+}
+
+void StateManager::SwitchToPendingState()
+{
+    // The successor's Init runs while its predecessor still exists, so it can take
+    // over what the predecessor made (the match copies the menu's robots).
+    std::unique_ptr<BaseState> next = std::move(pendingState);
+    next->Initialize(this, &window);
+    if (currentState)
+    {
+        currentState->Shutdown();
+        currentState.reset();
+    }
+    frameClock.restart();
+    currentState = std::move(next);
+}
+
+void StateManager::HandleEvents()
+{
+    // Everything already queued is handled, even after one of the events closed the
+    // window (SFML stops handing out events once the window is closed).
+    std::vector<sf::Event> events;
+    sf::Event event;
+    while (window.pollEvent(event))
+    {
+        events.push_back(event);
+    }
+    for (const sf::Event& queued : events)
+    {
+        HandleEvent(queued);
+    }
+    if (mouseCaptured && window.isOpen())
+    {
+        const sf::Vector2u size = window.getSize();
+        sf::Mouse::setPosition(sf::Vector2i(size.x / 2, size.y / 2), window);
+    }
+}
+
+void StateManager::HandleEvent(const sf::Event& event)
+{
+    switch (event.type)
+    {
+    case sf::Event::Closed:
+        window.close();
+        break;
+    case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::Escape)
+        {
+            window.close();
+        }
+        else if (event.key.code == sf::Keyboard::Q)
+        {
+            SetMouseCaptured(false);
+        }
+        else if (event.key.code == sf::Keyboard::Add)
+        {
+            ChangeMusicVolume(5.0f);
+        }
+        else if (event.key.code == sf::Keyboard::Subtract)
+        {
+            ChangeMusicVolume(-5.0f);
+        }
+        break;
+    case sf::Event::KeyReleased:
+        if (event.key.code == sf::Keyboard::Q)
+        {
+            SetMouseCaptured(true);
+        }
+        break;
+    case sf::Event::LostFocus:
+        SetMouseCaptured(false);
+        break;
+    case sf::Event::GainedFocus:
+        SetMouseCaptured(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void StateManager::ChangeMusicVolume(float change)
+{
+    musicVolume = std::clamp(musicVolume + change, 0.0f, 100.0f);
+}
+
+void StateManager::SetMouseCaptured(bool captured)
+{
+    mouseCaptured = captured;
+    window.setMouseCursorVisible(!captured);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/Window/Event.hpp>
+#include <memory>
+
+#include "Core/BaseState.h"
+
+namespace sf
+{
+class RenderWindow;
+}
+
+// Runs the game's one loop: switches to a requested state at the start of a frame,
+// updates and draws the running state, and handles the master keys of the window.
+class StateManager
+{
+public:
+    explicit StateManager(sf::RenderWindow& window);
+    ~StateManager();
+    StateManager(const StateManager&) = delete;
+    StateManager& operator=(const StateManager&) = delete;
+
+    // The frame loop; returns once the window is closed and the last state is gone.
+    void Run();
+
+    // Makes `state` the successor, switched to at the start of the next frame. A
+    // successor requested earlier and not yet switched to is discarded.
+    void RequestState(std::unique_ptr<BaseState> state) { pendingState = std::move(state); }
+
+    // Handles one window event: quitting, cursor capture, music volume.
+    void HandleEvent(const sf::Event& event);
+
+    float GetMusicVolume() const { return musicVolume; }
+    float GetFrameTime() const { return frameTime; }
+    bool IsMouseCaptured() const { return mouseCaptured; }
+    bool HasPendingState() const { return pendingState != nullptr; }
+    BaseState* GetCurrentState() const { return currentState.get(); }
+
+private:
+    void SwitchToPendingState();
+    void HandleEvents();
+    void ChangeMusicVolume(float change);
+    void SetMouseCaptured(bool captured);
+
+    float musicVolume = 30.0f;
+    float frameTime = 0.0f;
+    bool mouseCaptured = true;
+    std::unique_ptr<BaseState> pendingState;
+    std::unique_ptr<BaseState> currentState;
+    sf::Clock frameClock;
+    sf::RenderWindow& window;
+};

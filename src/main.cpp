@@ -1,0 +1,8 @@
+#include "Core/Application.h"
+#include "menu/StartMeny.h"
+
+int main()
+{
+    Application game([] { return std::make_unique<StartMeny>(); });
+    return game.Run();
+}

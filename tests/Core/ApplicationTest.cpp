@@ -1,0 +1,148 @@
+// Start-up with a real window: these tests run under a virtual X display.
+#include "Core/Application.h"
+#include "Core/IniFile.h"
+#include "support/TempFolder.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+IniSection WindowSettings(const std::string& width, const std::string& height, const std::string& mode)
+{
+    IniSection section;
+    section.Value("ScreenWidth") = width;
+    section.Value("ScreenHeight") = height;
+    section.Value("Fullscreen") = mode;
+    return section;
+}
+
+TEST(ApplicationWindow, OpensForTheThreeKnownModesOnly)
+{
+    struct Case
+    {
+        IniSection settings;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {WindowSettings("960", "540", "0"), true},  {WindowSettings("960", "540", "1"), true},
+        {WindowSettings("960", "540", "2"), true},  {WindowSettings("960", "540", "3"), false},
+        {WindowSettings("960", "540", "-1"), false}, {WindowSettings("", "", ""), false},
+        {WindowSettings("0", "540", "0"), false},   {WindowSettings("-5", "540", "2"), false},
+    };
+    for (const Case& c : cases)
+    {
+        auto window = Application::CreateGameWindow(c.settings);
+        EXPECT_EQ(window != nullptr, c.opens)
+            << IniSection(c.settings).Value("ScreenWidth") << " x "
+            << IniSection(c.settings).Value("ScreenHeight") << " mode "
+            << IniSection(c.settings).Value("Fullscreen");
+        if (window)
+        {
+            EXPECT_TRUE(window->isOpen());
+        }
+    }
+}
+
+// Paints the four corners of the view and the middle, grabs what the window shows
+// after a few frames, then resizes the window once and grabs again.
+class CornerState : public BaseState
+{
+public:
+    explicit CornerState(std::vector<sf::Image>& grabbed) : shots(grabbed) {}
+    void Update(float) override {}
+    void Draw(float) override
+    {
+        window->clear(sf::Color::Black);
+        Paint(0, 0, sf::Color::Red);
+        Paint(1820, 0, sf::Color::Green);
+        Paint(0, 980, sf::Color::Blue);
+        Paint(1820, 980, sf::Color::Yellow);
+        Paint(910, 490, sf::Color::White);
+        ++frames;
+        if (frames == 3)
+        {
+            shots.push_back(Grab());
+            window->setSize(sf::Vector2u(600, 600));
+        }
+        if (frames == 6)
+        {
+            shots.push_back(Grab());
+            window->close();
+        }
+        window->display();
+    }
+
+private:
+    void Paint(float x, float y, sf::Color colour)
+    {
+        sf::RectangleShape square(sf::Vector2f(100, 100));
+        square.setPosition(x, y);
+        square.setFillColor(colour);
+        window->draw(square);
+    }
+    sf::Image Grab()
+    {
+        sf::Texture texture;
+        texture.create(window->getSize().x, window->getSize().y);
+        texture.update(*window);
+        return texture.copyToImage();
+    }
+    std::vector<sf::Image>& shots;
+    int frames = 0;
+};
+
+// The colour at a point given as a fraction of the picture's width and height.
+sf::Color At(const sf::Image& shot, float fx, float fy)
+{
+    return shot.getPixel(static_cast<unsigned>(fx * shot.getSize().x),
+                         static_cast<unsigned>(fy * shot.getSize().y));
+}
+
+void ExpectWholeViewShown(const sf::Image& shot)
+{
+    EXPECT_EQ(At(shot, 0.02f, 0.03f), sf::Color::Red);
+    EXPECT_EQ(At(shot, 0.98f, 0.03f), sf::Color::Green);
+    EXPECT_EQ(At(shot, 0.02f, 0.97f), sf::Color::Blue);
+    EXPECT_EQ(At(shot, 0.98f, 0.97f), sf::Color::Yellow);
+    EXPECT_EQ(At(shot, 0.5f, 0.5f), sf::Color::White);
+    EXPECT_EQ(At(shot, 0.25f, 0.25f), sf::Color::Black);
+}
+
+TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
+{
+    TempFolder game;
+    game.Write("Config/Settings.ini", "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
+    WorkingDirectory inside(game.path);
+
+    std::vector<sf::Image> shots;
+    Application application([&shots] { return std::make_unique<CornerState>(shots); });
+    EXPECT_EQ(application.Run(), 0);
+
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].getSize(), sf::Vector2u(960, 540));
+    ExpectWholeViewShown(shots[0]);
+    // After the player resizes the window the view is stretched to the new shape.
+    EXPECT_EQ(shots[1].getSize(), sf::Vector2u(600, 600));
+    ExpectWholeViewShown(shots[1]);
+}
+
+TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
+{
+    TempFolder game;
+    game.Write("Config/Settings.ini", "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n");
+    WorkingDirectory inside(game.path);
+
+    bool firstStateMade = false;
+    Application application([&] {
+        firstStateMade = true;
+        return std::unique_ptr<BaseState>();
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(application.Run(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Couldn't initalize RenderWindow!\n");
+    EXPECT_FALSE(firstStateMade);
+}
+} // namespace

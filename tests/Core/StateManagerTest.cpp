@@ -1,0 +1,253 @@
+// These tests open a small real window: they run under a virtual X display.
+#include "Core/StateManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Log = std::vector<std::string>;
+
+// Frame times one state was handed, kept outside the state, which is gone after Run.
+struct FrameTimes
+{
+    std::vector<float> update;
+    std::vector<float> draw;
+};
+
+// A state that writes down every call the state manager makes, and runs a script
+// of its own on each update.
+class RecordingState : public BaseState
+{
+public:
+    using Script = std::function<void(RecordingState&, int frame)>;
+
+    RecordingState(std::string stateName, Log& sharedLog, Script onUpdate = {},
+                   FrameTimes* frameTimes = nullptr)
+        : name(std::move(stateName)), log(sharedLog), script(std::move(onUpdate)), times(frameTimes)
+    {
+    }
+    ~RecordingState() override { log.push_back(name + ".destroyed"); }
+
+    void Init() override { log.push_back(name + ".Init"); }
+    void Cleanup() override { log.push_back(name + ".Cleanup"); }
+    void Update(float frameTime) override
+    {
+        log.push_back(name + ".Update");
+        if (times)
+        {
+            times->update.push_back(frameTime);
+        }
+        if (script)
+        {
+            script(*this, frames);
+        }
+        ++frames;
+    }
+    void Draw(float frameTime) override
+    {
+        log.push_back(name + ".Draw");
+        if (times)
+        {
+            times->draw.push_back(frameTime);
+        }
+        window->clear();
+        window->display();
+    }
+
+    StateManager& Manager() { return *stateManager; }
+    sf::RenderWindow& Window() { return *window; }
+
+    std::string name;
+    Log& log;
+    Script script;
+    FrameTimes* times;
+    int frames = 0;
+};
+
+sf::Event KeyEvent(sf::Event::EventType type, sf::Keyboard::Key key)
+{
+    sf::Event event;
+    event.type = type;
+    event.key = sf::Event::KeyEvent{key, false, false, false, false};
+    return event;
+}
+
+sf::Event PlainEvent(sf::Event::EventType type)
+{
+    sf::Event event;
+    event.type = type;
+    return event;
+}
+
+class StateManagerWindow : public ::testing::Test
+{
+protected:
+    StateManagerWindow() : window(sf::VideoMode(320, 180), "Tinkerfell", sf::Style::None)
+    {
+        window.setFramerateLimit(100);
+    }
+
+    sf::RenderWindow window;
+    StateManager manager{window};
+    Log log;
+};
+
+TEST_F(StateManagerWindow, WithNothingToRunTheWindowClosesAtOnce)
+{
+    manager.Run();
+    EXPECT_FALSE(window.isOpen());
+}
+
+TEST_F(StateManagerWindow, SuccessorInitialisesBeforeItsPredecessorCleansUp)
+{
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int frame) {
+        if (frame == 1)
+        {
+            s.Manager().RequestState(std::make_unique<RecordingState>(
+                "match", log, [](RecordingState& m, int) { m.Window().close(); }));
+        }
+    }));
+    manager.Run();
+
+    const Log expected = {"menu.Init",   "menu.Update",    "menu.Draw",      "menu.Update",
+                          "menu.Draw",   "match.Init",     "menu.Cleanup",   "menu.destroyed",
+                          "match.Update", "match.Draw",    "match.Cleanup",  "match.destroyed"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(manager.GetCurrentState(), nullptr);
+}
+
+TEST_F(StateManagerWindow, ReplacedRequestIsDiscardedUnseen)
+{
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int) {
+        s.Manager().RequestState(std::make_unique<RecordingState>("first", log));
+        s.Manager().RequestState(std::make_unique<RecordingState>(
+            "second", log, [](RecordingState& m, int) { m.Window().close(); }));
+    }));
+    manager.Run();
+
+    const Log expected = {"menu.Init",     "menu.Update",     "first.destroyed", "menu.Draw",
+                          "second.Init",   "menu.Cleanup",    "menu.destroyed",  "second.Update",
+                          "second.Draw",   "second.Cleanup",  "second.destroyed"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
+{
+    FrameTimes times;
+    auto closeInFifthFrame = [](RecordingState& s, int frame) {
+        if (frame == 4)
+        {
+            s.Window().close();
+        }
+    };
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, closeInFifthFrame, &times));
+    manager.Run();
+
+    // Closing in the fifth update still lets that frame draw.
+    ASSERT_EQ(times.update.size(), 5u);
+    EXPECT_EQ(times.update, times.draw);
+    // The first frame only sees the moment since the switch; later ones span a whole
+    // presented frame.
+    EXPECT_GE(times.update[0], 0.0f);
+    for (std::size_t frame = 1; frame < times.update.size(); ++frame)
+    {
+        EXPECT_GT(times.update[frame], 0.0f);
+    }
+}
+
+TEST_F(StateManagerWindow, EscapeEndsTheRunAfterTheStateIsGone)
+{
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, [](RecordingState& s, int) {
+        s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    }));
+    manager.Run();
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_EQ(log.back(), "menu.destroyed");
+}
+
+TEST_F(StateManagerWindow, CloseButtonClosesTheWindow)
+{
+    manager.HandleEvent(PlainEvent(sf::Event::Closed));
+    EXPECT_FALSE(window.isOpen());
+}
+
+TEST_F(StateManagerWindow, VolumeKeysStepByFiveWithinZeroToHundred)
+{
+    const sf::Event louder = KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Add);
+    const sf::Event quieter = KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Subtract);
+    EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 30.0f);
+
+    manager.HandleEvent(louder);
+    manager.HandleEvent(louder);
+    EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 40.0f);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        manager.HandleEvent(louder);
+    }
+    EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 100.0f);
+
+    for (int i = 0; i < 25; ++i)
+    {
+        manager.HandleEvent(quieter);
+    }
+    EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 0.0f);
+
+    // Releasing the keys, or the main keyboard's plus and minus, change nothing.
+    manager.HandleEvent(KeyEvent(sf::Event::KeyReleased, sf::Keyboard::Add));
+    manager.HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Equal));
+    EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 0.0f);
+}
+
+TEST_F(StateManagerWindow, QAndFocusFreeAndCaptureTheMouse)
+{
+    struct Step
+    {
+        sf::Event event;
+        bool capturedAfter;
+    };
+    const std::vector<Step> steps = {
+        {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Q), false},
+        {KeyEvent(sf::Event::KeyReleased, sf::Keyboard::Q), true},
+        {PlainEvent(sf::Event::LostFocus), false},
+        {KeyEvent(sf::Event::KeyPressed, sf::Keyboard::W), false},
+        {PlainEvent(sf::Event::GainedFocus), true},
+        {PlainEvent(sf::Event::Resized), true},
+    };
+    EXPECT_TRUE(manager.IsMouseCaptured());
+    for (const Step& step : steps)
+    {
+        manager.HandleEvent(step.event);
+        EXPECT_EQ(manager.IsMouseCaptured(), step.capturedAfter) << "event " << step.event.type;
+    }
+}
+
+TEST_F(StateManagerWindow, CapturedCursorIsCentredAfterEveryFrame)
+{
+    std::vector<sf::Vector2i> seen;
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int frame) {
+        seen.push_back(sf::Mouse::getPosition(s.Window()));
+        sf::Mouse::setPosition(sf::Vector2i(7, 9), s.Window());
+        if (frame == 1)
+        {
+            s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Q));
+        }
+        if (frame == 3)
+        {
+            s.Window().close();
+        }
+    }));
+    manager.Run();
+
+    // Frame 1 freed the mouse, so the cursor stayed where it was put.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1], sf::Vector2i(160, 90));
+    EXPECT_EQ(seen[2], sf::Vector2i(7, 9));
+    EXPECT_EQ(seen[3], sf::Vector2i(7, 9));
+}
+} // namespace

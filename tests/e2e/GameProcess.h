@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+// The built game running as a child process in a game folder of the test's own,
+// with its standard output collected.
+class GameProcess
+{
+public:
+    // Starts the game executable with `gameFolder` as its working directory.
+    explicit GameProcess(const std::filesystem::path& gameFolder);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Waits for the game to end; returns its exit status (0-255), or -1 when it did
+    // not end in time (it is then killed) or died from a signal.
+    int Wait(std::chrono::milliseconds timeout);
+
+    // Everything the game has printed so far.
+    const std::string& Output();
+
+    bool Running();
+
+private:
+    void Drain(bool block);
+
+    pid_t pid = -1;
+    int outputPipe = -1;
+    int status = -1;
+    bool ended = false;
+    std::string output;
+};
+
+// A game folder for one test: the built game's Config/ and Content/ copied, with
+// the settings file replaced.
+std::filesystem::path MakeGameFolder(const std::filesystem::path& where, const std::string& settings);

@@ -1,0 +1,86 @@
+// The built game as a whole process, on the virtual X display the tests run under.
+#include "e2e/GameProcess.h"
+#include "e2e/XDisplay.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr const char* WindowError = "Error: Couldn't initalize RenderWindow!\n";
+
+struct FailingStart
+{
+    const char* what;
+    std::string settings;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingStart& c) { return out << c.what; }
+
+class GameStartFails : public ::testing::TestWithParam<FailingStart>
+{
+};
+
+TEST_P(GameStartFails, WithTheWindowErrorAndExitCode255)
+{
+    TempFolder folder;
+    GameProcess game(MakeGameFolder(folder.path, GetParam().settings));
+    EXPECT_EQ(game.Wait(20s), 255) << GetParam().what;
+    EXPECT_EQ(game.Output(), WindowError) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GameStartFails,
+    ::testing::Values(
+        FailingStart{"unknown window mode",
+                     "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n"},
+        FailingStart{"no settings file", ""},
+        FailingStart{"settings without a size", "[Window]\nFullscreen=0\n"}));
+
+// Waits until the pixel at (x, y) of the window has the colour, for at most two seconds.
+bool ShowsColour(XDisplay& x11, WindowId window, int x, int y, unsigned char r, unsigned char g,
+                 unsigned char b)
+{
+    unsigned long rgb = 0;
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        if (x11.Pixel(window, x, y, rgb) && CloseTo(rgb, r, g, b))
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << rgb;
+    return false;
+}
+
+TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
+{
+    XDisplay x11;
+    ASSERT_TRUE(x11.IsOpen()) << "the tests need an X display";
+    TempFolder folder;
+    GameProcess game(MakeGameFolder(
+        folder.path, "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n"));
+
+    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+    ASSERT_NE(window, 0u) << game.Output();
+    unsigned width = 0;
+    unsigned height = 0;
+    x11.Size(window, width, height);
+    EXPECT_EQ(width, 960u);
+    EXPECT_EQ(height, 540u);
+
+    // The menu's fenced area spans x 300-1620 and y 300-780 of the 1920 x 1080 field,
+    // so at half scale its border stands at x 150 and its inside starts beyond it.
+    EXPECT_TRUE(ShowsColour(x11, window, 40, 40, 18, 22, 34));
+    EXPECT_TRUE(ShowsColour(x11, window, 148, 270, 90, 200, 255));
+    EXPECT_TRUE(ShowsColour(x11, window, 480, 270, 36, 44, 64));
+    EXPECT_TRUE(ShowsColour(x11, window, 812, 270, 90, 200, 255));
+
+    x11.TapKey(window, 0xff1b /* Escape */);
+    EXPECT_EQ(game.Wait(20s), 0);
+}
+} // namespace

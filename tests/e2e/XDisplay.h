@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// The test's own connection to the X display the game runs on: finds the game's
+// window, reads its pixels and types on its keyboard.
+// X window ids, kept apart from Xlib's headers, whose macros clash with the test framework.
+using WindowId = unsigned long;
+struct _XDisplay;
+
+class XDisplay
+{
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool IsOpen() const { return display != nullptr; }
+
+    // The first mapped top-level window with this title, waiting up to `timeout`; 0 if none.
+    WindowId WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+
+    // The size of a window, or 0 x 0 when it is gone.
+    void Size(WindowId window, unsigned& width, unsigned& height);
+
+    // The colour of one pixel of a window.
+    bool Pixel(WindowId window, int x, int y, unsigned long& rgb);
+
+    // Presses and releases a key, with the keyboard focus given to `window` first.
+    void TapKey(WindowId window, unsigned long keysym);
+
+private:
+    WindowId FindWindow(WindowId parent, const std::string& title);
+
+    _XDisplay* display = nullptr;
+};
+
+// True when two 0xRRGGBB colours differ by at most `tolerance` in every channel.
+bool CloseTo(unsigned long rgb, unsigned char r, unsigned char g, unsigned char b, int tolerance = 8);
