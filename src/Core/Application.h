@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/BaseState.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <functional>
 #include <memory>
-
-#include "Core/BaseState.h"
 
 class IniSection;
 

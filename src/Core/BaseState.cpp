@@ -1,6 +1,9 @@
 #include "Core/BaseState.h"
 
-BaseState::~BaseState() { Shutdown(); }
+BaseState::~BaseState()
+{
+    Shutdown();
+}
 
 bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow)
 {

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 
-IniFile::IniFile(const std::string& path) { Load(path); }
+IniFile::IniFile(const std::string& path)
+{
+    Load(path);
+}
 
 void IniFile::Load(const std::string& path)
 {

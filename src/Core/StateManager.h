@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/BaseState.h"
+
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
 #include <memory>
-
-#include "Core/BaseState.h"
 
 namespace sf
 {

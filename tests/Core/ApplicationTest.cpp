@@ -1,5 +1,6 @@
 // Start-up with a real window: these tests run under a virtual X display.
 #include "Core/Application.h"
+
 #include "Core/IniFile.h"
 #include "support/TempFolder.h"
 
@@ -10,7 +11,8 @@
 
 namespace
 {
-IniSection WindowSettings(const std::string& width, const std::string& height, const std::string& mode)
+IniSection WindowSettings(const std::string& width, const std::string& height,
+                          const std::string& mode)
 {
     IniSection section;
     section.Value("ScreenWidth") = width;
@@ -27,10 +29,10 @@ TEST(ApplicationWindow, OpensForTheThreeKnownModesOnly)
         bool opens;
     };
     const std::vector<Case> cases = {
-        {WindowSettings("960", "540", "0"), true},  {WindowSettings("960", "540", "1"), true},
-        {WindowSettings("960", "540", "2"), true},  {WindowSettings("960", "540", "3"), false},
+        {WindowSettings("960", "540", "0"), true},   {WindowSettings("960", "540", "1"), true},
+        {WindowSettings("960", "540", "2"), true},   {WindowSettings("960", "540", "3"), false},
         {WindowSettings("960", "540", "-1"), false}, {WindowSettings("", "", ""), false},
-        {WindowSettings("0", "540", "0"), false},   {WindowSettings("-5", "540", "2"), false},
+        {WindowSettings("0", "540", "0"), false},    {WindowSettings("-5", "540", "2"), false},
     };
     for (const Case& c : cases)
     {
@@ -114,7 +116,8 @@ void ExpectWholeViewShown(const sf::Image& shot)
 TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
 {
     TempFolder game;
-    game.Write("Config/Settings.ini", "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
+    game.Write("Config/Settings.ini",
+               "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
     WorkingDirectory inside(game.path);
 
     std::vector<sf::Image> shots;
@@ -132,14 +135,17 @@ TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
 TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 {
     TempFolder game;
-    game.Write("Config/Settings.ini", "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n");
+    game.Write("Config/Settings.ini",
+               "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n");
     WorkingDirectory inside(game.path);
 
     bool firstStateMade = false;
-    Application application([&] {
-        firstStateMade = true;
-        return std::unique_ptr<BaseState>();
-    });
+    Application application(
+        [&]
+        {
+            firstStateMade = true;
+            return std::unique_ptr<BaseState>();
+        });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Couldn't initalize RenderWindow!\n");

@@ -1,4 +1,5 @@
 #include "Core/IniFile.h"
+
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ struct ParseCase
     Layout expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const ParseCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const ParseCase& c)
+{
+    return out << c.what;
+}
 
 class IniFileParse : public ::testing::TestWithParam<ParseCase>
 {
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"empty file", "", {}},
         ParseCase{"blank lines, spaces and comments only", "\n   \n# note\n  # indented\n\n", {}},
-        ParseCase{"comment after a value", "[A]\nKey = Value # note\n", {{"A", {{"Key", "Value"}}}}},
+        ParseCase{
+            "comment after a value", "[A]\nKey = Value # note\n", {{"A", {{"Key", "Value"}}}}},
         ParseCase{"keys before the first header",
                   "a=1\n[B]\nb=2\n",
                   {{"", {{"a", "1"}}}, {"B", {{"b", "2"}}}}},
@@ -150,10 +155,20 @@ TEST(IniFile, SectionsAreIndependentCopies)
 TEST(ToInt, ConvertsTheLeadingDecimalNumber)
 {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"1920", 1920}, {"", 0},          {"abc", 0},          {"-3x", -3},
-        {"+7", 7},      {"  \t42", 42},   {"12abc", 12},       {"0x10", 0},
-        {"-", 0},       {"3.9", 3},       {"007", 7},          {"2147483647", 2147483647},
-        {"99999999999999999999", 2147483647},                  {"-99999999999999999999", -2147483647 - 1}};
+        {"1920", 1920},
+        {"", 0},
+        {"abc", 0},
+        {"-3x", -3},
+        {"+7", 7},
+        {"  \t42", 42},
+        {"12abc", 12},
+        {"0x10", 0},
+        {"-", 0},
+        {"3.9", 3},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647 - 1}};
     for (const auto& [text, expected] : cases)
     {
         EXPECT_EQ(ToInt(text), expected) << '"' << text << '"';
@@ -162,11 +177,24 @@ TEST(ToInt, ConvertsTheLeadingDecimalNumber)
 
 TEST(ToFloat, ConvertsTheLeadingDecimalNumber)
 {
-    const std::vector<std::pair<std::string, float>> cases = {
-        {"0.5", 0.5f},   {"2.5", 2.5f},  {"-.5", -0.5f},  {"1e3", 1000.0f}, {"", 0.0f},
-        {"abc", 0.0f},   {".", 0.0f},    {"-", 0.0f},     {" 7x", 7.0f},    {"1e", 1.0f},
-        {"2E-1", 0.2f},  {"5.", 5.0f},   {"+3", 3.0f},    {"inf", 0.0f},    {"nan", 0.0f},
-        {"0x1p3", 0.0f}, {"1e99", 3.40282347e38f},         {"-1e99", -3.40282347e38f}};
+    const std::vector<std::pair<std::string, float>> cases = {{"0.5", 0.5f},
+                                                              {"2.5", 2.5f},
+                                                              {"-.5", -0.5f},
+                                                              {"1e3", 1000.0f},
+                                                              {"", 0.0f},
+                                                              {"abc", 0.0f},
+                                                              {".", 0.0f},
+                                                              {"-", 0.0f},
+                                                              {" 7x", 7.0f},
+                                                              {"1e", 1.0f},
+                                                              {"2E-1", 0.2f},
+                                                              {"5.", 5.0f},
+                                                              {"+3", 3.0f},
+                                                              {"inf", 0.0f},
+                                                              {"nan", 0.0f},
+                                                              {"0x1p3", 0.0f},
+                                                              {"1e99", 3.40282347e38f},
+                                                              {"-1e99", -3.40282347e38f}};
     for (const auto& [text, expected] : cases)
     {
         EXPECT_FLOAT_EQ(ToFloat(text), expected) << '"' << text << '"';

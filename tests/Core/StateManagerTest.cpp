@@ -105,41 +105,48 @@ TEST_F(StateManagerWindow, WithNothingToRunTheWindowClosesAtOnce)
 
 TEST_F(StateManagerWindow, SuccessorInitialisesBeforeItsPredecessorCleansUp)
 {
-    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int frame) {
-        if (frame == 1)
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int frame)
         {
-            s.Manager().RequestState(std::make_unique<RecordingState>(
-                "match", log, [](RecordingState& m, int) { m.Window().close(); }));
-        }
-    }));
+            if (frame == 1)
+            {
+                s.Manager().RequestState(std::make_unique<RecordingState>(
+                    "match", log, [](RecordingState& m, int) { m.Window().close(); }));
+            }
+        }));
     manager.Run();
 
-    const Log expected = {"menu.Init",   "menu.Update",    "menu.Draw",      "menu.Update",
-                          "menu.Draw",   "match.Init",     "menu.Cleanup",   "menu.destroyed",
-                          "match.Update", "match.Draw",    "match.Cleanup",  "match.destroyed"};
+    const Log expected = {"menu.Init",    "menu.Update", "menu.Draw",     "menu.Update",
+                          "menu.Draw",    "match.Init",  "menu.Cleanup",  "menu.destroyed",
+                          "match.Update", "match.Draw",  "match.Cleanup", "match.destroyed"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(manager.GetCurrentState(), nullptr);
 }
 
 TEST_F(StateManagerWindow, ReplacedRequestIsDiscardedUnseen)
 {
-    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int) {
-        s.Manager().RequestState(std::make_unique<RecordingState>("first", log));
-        s.Manager().RequestState(std::make_unique<RecordingState>(
-            "second", log, [](RecordingState& m, int) { m.Window().close(); }));
-    }));
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int)
+        {
+            s.Manager().RequestState(std::make_unique<RecordingState>("first", log));
+            s.Manager().RequestState(std::make_unique<RecordingState>(
+                "second", log, [](RecordingState& m, int) { m.Window().close(); }));
+        }));
     manager.Run();
 
-    const Log expected = {"menu.Init",     "menu.Update",     "first.destroyed", "menu.Draw",
-                          "second.Init",   "menu.Cleanup",    "menu.destroyed",  "second.Update",
-                          "second.Draw",   "second.Cleanup",  "second.destroyed"};
+    const Log expected = {"menu.Init",   "menu.Update",    "first.destroyed", "menu.Draw",
+                          "second.Init", "menu.Cleanup",   "menu.destroyed",  "second.Update",
+                          "second.Draw", "second.Cleanup", "second.destroyed"};
     EXPECT_EQ(log, expected);
 }
 
 TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
 {
     FrameTimes times;
-    auto closeInFifthFrame = [](RecordingState& s, int frame) {
+    auto closeInFifthFrame = [](RecordingState& s, int frame)
+    {
         if (frame == 4)
         {
             s.Window().close();
@@ -162,9 +169,10 @@ TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
 
 TEST_F(StateManagerWindow, EscapeEndsTheRunAfterTheStateIsGone)
 {
-    manager.RequestState(std::make_unique<RecordingState>("menu", log, [](RecordingState& s, int) {
-        s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    }));
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [](RecordingState& s, int)
+        { s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape)); }));
     manager.Run();
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(log.back(), "menu.destroyed");
@@ -230,18 +238,21 @@ TEST_F(StateManagerWindow, QAndFocusFreeAndCaptureTheMouse)
 TEST_F(StateManagerWindow, CapturedCursorIsCentredAfterEveryFrame)
 {
     std::vector<sf::Vector2i> seen;
-    manager.RequestState(std::make_unique<RecordingState>("menu", log, [&](RecordingState& s, int frame) {
-        seen.push_back(sf::Mouse::getPosition(s.Window()));
-        sf::Mouse::setPosition(sf::Vector2i(7, 9), s.Window());
-        if (frame == 1)
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int frame)
         {
-            s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Q));
-        }
-        if (frame == 3)
-        {
-            s.Window().close();
-        }
-    }));
+            seen.push_back(sf::Mouse::getPosition(s.Window()));
+            sf::Mouse::setPosition(sf::Vector2i(7, 9), s.Window());
+            if (frame == 1)
+            {
+                s.Manager().HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Q));
+            }
+            if (frame == 3)
+            {
+                s.Window().close();
+            }
+        }));
     manager.Run();
 
     // Frame 1 freed the mouse, so the cursor stayed where it was put.

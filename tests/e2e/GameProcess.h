@@ -37,4 +37,5 @@ private:
 
 // A game folder for one test: the built game's Config/ and Content/ copied, with
 // the settings file replaced.
-std::filesystem::path MakeGameFolder(const std::filesystem::path& where, const std::string& settings);
+std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
+                                     const std::string& settings);

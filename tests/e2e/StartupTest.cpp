@@ -18,7 +18,10 @@ struct FailingStart
     std::string settings;
 };
 
-std::ostream& operator<<(std::ostream& out, const FailingStart& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const FailingStart& c)
+{
+    return out << c.what;
+}
 
 class GameStartFails : public ::testing::TestWithParam<FailingStart>
 {
@@ -34,11 +37,10 @@ TEST_P(GameStartFails, WithTheWindowErrorAndExitCode255)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, GameStartFails,
-    ::testing::Values(
-        FailingStart{"unknown window mode",
-                     "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n"},
-        FailingStart{"no settings file", ""},
-        FailingStart{"settings without a size", "[Window]\nFullscreen=0\n"}));
+    ::testing::Values(FailingStart{"unknown window mode",
+                                   "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n"},
+                      FailingStart{"no settings file", ""},
+                      FailingStart{"settings without a size", "[Window]\nFullscreen=0\n"}));
 
 // Waits until the pixel at (x, y) of the window has the colour, for at most two seconds.
 bool ShowsColour(XDisplay& x11, WindowId window, int x, int y, unsigned char r, unsigned char g,
@@ -80,7 +82,7 @@ TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
     EXPECT_TRUE(ShowsColour(x11, window, 480, 270, 36, 44, 64));
     EXPECT_TRUE(ShowsColour(x11, window, 812, 270, 90, 200, 255));
 
-    x11.TapKey(window, 0xff1b /* Escape */);
+    x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(20s), 0);
 }
 } // namespace

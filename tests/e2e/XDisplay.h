@@ -9,6 +9,9 @@
 using WindowId = unsigned long;
 struct _XDisplay;
 
+// The X keysym of the Escape key.
+constexpr unsigned long EscapeKeysym = 0xff1b;
+
 class XDisplay
 {
 public:
@@ -38,4 +41,5 @@ private:
 };
 
 // True when two 0xRRGGBB colours differ by at most `tolerance` in every channel.
-bool CloseTo(unsigned long rgb, unsigned char r, unsigned char g, unsigned char b, int tolerance = 8);
+bool CloseTo(unsigned long rgb, unsigned char r, unsigned char g, unsigned char b,
+             int tolerance = 8);

@@ -11,7 +11,8 @@ class TempFolder
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tinkerfell-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tinkerfell-XXXXXX").string();
         path = mkdtemp(pattern.data());
     }
     ~TempFolder()
