@@ -3,8 +3,10 @@
 #include "Core/IniFile.h"
 #include "Core/StateManager.h"
 
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <iostream>
+#include <new>
 
 namespace
 {
@@ -65,23 +67,13 @@ std::unique_ptr<sf::RenderWindow> Application::CreateGameWindow(IniSection windo
 
 int Application::Run()
 {
-    const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
-
-    IniSection windowSettings;
+    const int startup = Start();
+    if (startup != 0)
     {
-        IniFile settings("Config/Settings.ini");
-        windowSettings = settings.Section("Window");
+        ShutDown();
+        return startup;
     }
-    std::unique_ptr<sf::RenderWindow> window = CreateGameWindow(windowSettings);
-    if (!window)
-    {
-        return Fail("Error: Couldn't initalize RenderWindow!\n");
-    }
-    window->setView(view);
-    window->setFramerateLimit(FrameLimit);
-    window->setMouseCursorVisible(false);
-
-    auto stateManager = std::make_unique<StateManager>(*window);
+    auto stateManager = std::make_unique<StateManager>(*window, *contentManager);
     if (makeFirstState)
     {
         stateManager->RequestState(makeFirstState());
@@ -90,5 +82,80 @@ int Application::Run()
 
     window->setMouseCursorVisible(true);
     stateManager.reset();
+    ShutDown();
     return 0;
+}
+
+int Application::Start()
+{
+    contentManager.reset(new (std::nothrow) ContentManager);
+    if (!contentManager)
+    {
+        return Fail("Error: Couldn't initialize ContentManager!\n");
+    }
+
+    const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
+    IniSection windowSettings;
+    {
+        IniFile settings("Config/Settings.ini");
+        windowSettings = settings.Section("Window");
+    }
+    window = CreateGameWindow(windowSettings);
+    if (!window)
+    {
+        return Fail("Error: Couldn't initalize RenderWindow!\n");
+    }
+    window->setView(view);
+    window->setFramerateLimit(FrameLimit);
+    window->setMouseCursorVisible(false);
+
+    if (!ContentManager::CheckTextureSize(sf::Texture::getMaximumSize()))
+    {
+        return StartupFailed;
+    }
+
+    contentConfig.Load("Config\\Content.ini");
+    preLoading = contentConfig.Section("PreLoading");
+    gameLists = contentConfig.Section("Game");
+    LoadImageLists(preLoading);
+    ShowStartupScreen();
+    LoadImageLists(gameLists);
+    contentManager->LoadSoundList("Content/SFX/SoundEffects.txt");
+    contentManager->LoadFontList("Content/Fonts/Fonts.txt");
+    contentManager->LoadAnimations(window.get());
+    return 0;
+}
+
+void Application::LoadImageLists(IniSection& lists)
+{
+    for (const auto& [key, listPath] : lists)
+    {
+        contentManager->LoadImageList(listPath);
+    }
+}
+
+void Application::ShowStartupScreen()
+{
+    const ContentImage* screen = contentManager->GetImage("StartupScreen");
+    if (screen == nullptr)
+    {
+        // Nothing to show: a black window rather than whatever the system left there.
+        window->clear(sf::Color::Black);
+    }
+    else
+    {
+        startupSprite = std::make_unique<sf::Sprite>(screen->Texture());
+        window->draw(*startupSprite);
+    }
+    window->display();
+}
+
+void Application::ShutDown()
+{
+    contentManager.reset();
+    startupSprite.reset();
+    gameLists = IniSection();
+    preLoading = IniSection();
+    contentConfig = IniFile();
+    window.reset();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "Core/ContentManager.h"
+#include "Core/IniFile.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <functional>
 #include <memory>
-
-class IniSection;
 
 // Start-up and shut-down of the whole game: builds the long-lived objects in their
 // fixed order, runs the frame loop and tears everything down again.
@@ -31,5 +32,16 @@ public:
     static constexpr unsigned int FrameLimit = 100;
 
 private:
+    int Start();
+    void LoadImageLists(IniSection& lists);
+    void ShowStartupScreen();
+    void ShutDown();
+
     StateFactory makeFirstState;
+    std::unique_ptr<ContentManager> contentManager;
+    std::unique_ptr<sf::RenderWindow> window;
+    IniFile contentConfig;
+    IniSection preLoading;
+    IniSection gameLists;
+    std::unique_ptr<sf::Sprite> startupSprite;
 };

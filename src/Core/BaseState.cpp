@@ -5,7 +5,8 @@ BaseState::~BaseState()
     Shutdown();
 }
 
-bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow)
+bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow,
+                           ContentManager* content)
 {
     stateManager = manager;
     if (stateManager == nullptr)
@@ -14,6 +15,11 @@ bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow
     }
     window = renderWindow;
     if (window == nullptr)
+    {
+        return false;
+    }
+    contentManager = content;
+    if (contentManager == nullptr)
     {
         return false;
     }
@@ -30,5 +36,6 @@ void BaseState::Shutdown()
         Cleanup();
     }
     window = nullptr;
+    contentManager = nullptr;
     stateManager = nullptr;
 }

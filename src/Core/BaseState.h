@@ -5,6 +5,7 @@ namespace sf
 class RenderWindow;
 }
 class StateManager;
+class ContentManager;
 
 // A game state: the start menu or a match. Exactly one runs at a time; the state
 // manager initialises it, updates and draws it once per frame, and shuts it down.
@@ -23,11 +24,13 @@ public:
     virtual void Cleanup() {}
 
     // Attaches the state to the game and runs its Init. False when a reference is missing.
-    bool Initialize(StateManager* stateManager, sf::RenderWindow* window);
+    bool Initialize(StateManager* stateManager, sf::RenderWindow* window,
+                    ContentManager* contentManager);
     // Runs Cleanup and lets go of everything attached; a second call does nothing.
     void Shutdown();
 
 protected:
+    ContentManager* contentManager = nullptr;
     StateManager* stateManager = nullptr;
     sf::RenderWindow* window = nullptr;
 

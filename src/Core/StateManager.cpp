@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-StateManager::StateManager(sf::RenderWindow& renderWindow) : window(renderWindow) {}
+StateManager::StateManager(sf::RenderWindow& renderWindow, ContentManager& content)
+    : window(renderWindow), contentManager(content)
+{
+}
 
 StateManager::~StateManager()
 {
@@ -45,7 +48,7 @@ void StateManager::SwitchToPendingState()
     // The successor's Init runs while its predecessor still exists, so it can take
     // over what the predecessor made (the match copies the menu's robots).
     std::unique_ptr<BaseState> next = std::move(pendingState);
-    next->Initialize(this, &window);
+    next->Initialize(this, &window, &contentManager);
     if (currentState)
     {
         currentState->Shutdown();

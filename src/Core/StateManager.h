@@ -10,13 +10,14 @@ namespace sf
 {
 class RenderWindow;
 }
+class ContentManager;
 
 // Runs the game's one loop: switches to a requested state at the start of a frame,
 // updates and draws the running state, and handles the master keys of the window.
 class StateManager
 {
 public:
-    explicit StateManager(sf::RenderWindow& window);
+    StateManager(sf::RenderWindow& window, ContentManager& contentManager);
     ~StateManager();
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
@@ -50,4 +51,5 @@ private:
     std::unique_ptr<BaseState> currentState;
     sf::Clock frameClock;
     sf::RenderWindow& window;
+    ContentManager& contentManager;
 };

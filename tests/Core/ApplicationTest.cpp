@@ -2,7 +2,9 @@
 #include "Core/Application.h"
 
 #include "Core/IniFile.h"
+#include "support/ContentFixtures.h"
 #include "support/TempFolder.h"
+#include "support/XDisplay.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -150,5 +152,50 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
     EXPECT_EQ(application.Run(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Couldn't initalize RenderWindow!\n");
     EXPECT_FALSE(firstStateMade);
+}
+} // namespace
+
+namespace
+{
+// Reads what the window shows before the first state has drawn anything.
+class FirstLookState : public BaseState
+{
+public:
+    explicit FirstLookState(std::vector<unsigned long>& seen) : pixels(seen) {}
+    void Update(float) override
+    {
+        XDisplay x11;
+        const WindowId id = window->getSystemHandle();
+        for (const auto& [x, y] : {std::pair{100, 100}, {470, 260}, {490, 100}, {100, 280}})
+        {
+            unsigned long rgb = 0;
+            x11.Pixel(id, x, y, rgb);
+            pixels.push_back(rgb);
+        }
+        window->close();
+    }
+    void Draw(float) override {}
+
+private:
+    std::vector<unsigned long>& pixels;
+};
+
+TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
+{
+    TempFolder game;
+    WriteSmallGame(game);
+    WorkingDirectory inside(game.path);
+
+    std::vector<unsigned long> pixels;
+    Application application([&pixels] { return std::make_unique<FirstLookState>(pixels); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), SmallGameMessages());
+
+    ASSERT_EQ(pixels.size(), 4u);
+    EXPECT_TRUE(CloseTo(pixels[0], 255, 0, 255)) << std::hex << pixels[0];
+    EXPECT_TRUE(CloseTo(pixels[1], 255, 0, 255)) << std::hex << pixels[1];
+    EXPECT_FALSE(CloseTo(pixels[2], 255, 0, 255)) << std::hex << pixels[2];
+    EXPECT_FALSE(CloseTo(pixels[3], 255, 0, 255)) << std::hex << pixels[3];
 }
 } // namespace

@@ -1,6 +1,8 @@
 // These tests open a small real window: they run under a virtual X display.
 #include "Core/StateManager.h"
 
+#include "Core/ContentManager.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <functional>
@@ -93,7 +95,8 @@ protected:
     }
 
     sf::RenderWindow window;
-    StateManager manager{window};
+    ContentManager content;
+    StateManager manager{window, content};
     Log log;
 };
 

@@ -1,7 +1,8 @@
 // The built game as a whole process, on the virtual X display the tests run under.
 #include "e2e/GameProcess.h"
-#include "e2e/XDisplay.h"
+#include "support/ContentFixtures.h"
 #include "support/TempFolder.h"
+#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -84,5 +85,19 @@ TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
 
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(20s), 0);
+}
+TEST(GameStart, LoadsHandMadeContentInOrder)
+{
+    XDisplay x11;
+    ASSERT_TRUE(x11.IsOpen()) << "the tests need an X display";
+    TempFolder folder;
+    WriteSmallGame(folder);
+    GameProcess game(folder.path);
+
+    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+    ASSERT_NE(window, 0u) << game.Output();
+    x11.TapKey(window, EscapeKeysym);
+    EXPECT_EQ(game.Wait(20s), 0);
+    EXPECT_EQ(game.Output(), SmallGameMessages());
 }
 } // namespace

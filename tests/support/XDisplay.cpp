@@ -1,4 +1,4 @@
-#include "e2e/XDisplay.h"
+#include "support/XDisplay.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>

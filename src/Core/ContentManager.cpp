@@ -1,0 +1,232 @@
+#include "Core/ContentManager.h"
+
+#include "Core/AnimationFile.h"
+#include "Core/ContentList.h"
+#include "Core/GamePath.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace
+{
+const char* const Prefix = "[ContentManager]: ";
+
+// Reads a list file; false when it cannot be opened.
+bool ReadList(const std::string& path, std::vector<ContentList::Record>& records)
+{
+    std::ifstream in(GamePath(path), std::ios::binary);
+    if (!in)
+    {
+        return false;
+    }
+    records = ContentList::Read(in);
+    return true;
+}
+
+void PrintLoaded(const char* kind, const std::string& path, const std::string& alias)
+{
+    std::cout << Prefix << "Loaded " << kind << ": " << path << " with alias: " << alias << '\n';
+}
+
+// Prepares the glyphs of the library's default character set at the game's size, so
+// the first text drawn in a match does not stall on rendering them.
+void PrepareGlyphs(const sf::Font& font)
+{
+    for (sf::Uint32 character = 32; character <= 254; ++character)
+    {
+        if ((character <= 126 || character >= 160) && character != 165)
+        {
+            font.getGlyph(character, ContentManager::FontSize, false);
+        }
+    }
+}
+} // namespace
+
+ContentManager::~ContentManager()
+{
+    Unload();
+}
+
+void ContentManager::LoadImageList(const std::string& path)
+{
+    std::vector<ContentList::Record> records;
+    if (!ReadList(path, records))
+    {
+        std::cout << Prefix << path << " not found! Can't load images...\n";
+        return;
+    }
+    for (const ContentList::Record& record : records)
+    {
+        LoadImage(record.alias, record.path);
+    }
+}
+
+void ContentManager::LoadSoundList(const std::string& path)
+{
+    std::vector<ContentList::Record> records;
+    ReadList(path, records);
+    for (const ContentList::Record& record : records)
+    {
+        LoadSound(record.alias, record.path);
+    }
+}
+
+void ContentManager::LoadFontList(const std::string& path)
+{
+    std::vector<ContentList::Record> records;
+    ReadList(path, records);
+    for (const ContentList::Record& record : records)
+    {
+        LoadFont(record.alias, record.path);
+    }
+}
+
+bool ContentManager::LoadImage(const std::string& alias, const std::string& path)
+{
+    if (images.count(alias) != 0)
+    {
+        std::cout << Prefix << alias << " already loaded!\n";
+    }
+    else
+    {
+        auto image = std::make_unique<ContentImage>();
+        if (!image->LoadFromFile(GamePath(path)))
+        {
+            std::cout << Prefix << path << " failed to load!\n";
+            return false;
+        }
+        images.emplace(alias, std::move(image));
+    }
+    PrintLoaded("Image", path, alias);
+    return true;
+}
+
+bool ContentManager::LoadSound(const std::string& alias, const std::string& path)
+{
+    if (soundBuffers.count(alias) == 0)
+    {
+        auto buffer = std::make_unique<sf::SoundBuffer>();
+        if (!buffer->loadFromFile(GamePath(path)))
+        {
+            return false;
+        }
+        soundBuffers.emplace(alias, std::move(buffer));
+    }
+    PrintLoaded("Sound", path, alias);
+    return true;
+}
+
+bool ContentManager::LoadFont(const std::string& alias, const std::string& path)
+{
+    if (fonts.count(alias) == 0)
+    {
+        auto font = std::make_unique<sf::Font>();
+        if (!font->loadFromFile(GamePath(path)))
+        {
+            return false;
+        }
+        PrepareGlyphs(*font);
+        fonts.emplace(alias, std::move(font));
+    }
+    PrintLoaded("Font", path, alias);
+    return true;
+}
+
+const ContentImage* ContentManager::GetImage(const std::string& alias) const
+{
+    const auto found = images.find(alias);
+    return found == images.end() ? nullptr : found->second.get();
+}
+
+const sf::SoundBuffer* ContentManager::GetSoundBuffer(const std::string& alias) const
+{
+    const auto found = soundBuffers.find(alias);
+    return found == soundBuffers.end() ? nullptr : found->second.get();
+}
+
+const sf::Font* ContentManager::GetFont(const std::string& alias) const
+{
+    const auto found = fonts.find(alias);
+    return found == fonts.end() ? nullptr : found->second.get();
+}
+
+void ContentManager::LoadAnimations(sf::RenderTarget* window)
+{
+    for (const auto& [alias, image] : images)
+    {
+        AnimationFile file;
+        file.Load(AnimationFile::PathFor(alias));
+        for (const AnimationDefinition& definition : file.Animations())
+        {
+            auto animation = std::make_unique<SpriteAnimation>(definition, image.get(), window);
+            animation->SetImageAlias(alias);
+            // A later animation with the same Id replaces the earlier one.
+            animations[definition.id + alias] = std::move(animation);
+        }
+    }
+}
+
+std::unique_ptr<SpriteAnimation> ContentManager::GetAnimation(const std::string& id,
+                                                              const std::string& imageAlias,
+                                                              sf::RenderTarget* window)
+{
+    const std::string key = id + imageAlias;
+    auto stored = animations.find(key);
+    if (stored == animations.end())
+    {
+        AnimationFile file;
+        file.Load(AnimationFile::PathFor(imageAlias));
+        for (const AnimationDefinition& definition : file.Animations())
+        {
+            if (definition.id == id)
+            {
+                stored = animations
+                             .emplace(key, std::make_unique<SpriteAnimation>(
+                                               definition, GetImage(imageAlias), window))
+                             .first;
+                break;
+            }
+        }
+    }
+    if (stored == animations.end())
+    {
+        return std::make_unique<SpriteAnimation>(id);
+    }
+    return std::make_unique<SpriteAnimation>(*stored->second);
+}
+
+std::vector<std::unique_ptr<SpriteAnimation>>
+ContentManager::GetAnimations(const std::string& imageAlias) const
+{
+    std::vector<std::unique_ptr<SpriteAnimation>> copies;
+    for (const auto& [key, definition] : animations)
+    {
+        if (definition->GetImageAlias() == imageAlias)
+        {
+            copies.push_back(std::make_unique<SpriteAnimation>(*definition));
+        }
+    }
+    return copies;
+}
+
+void ContentManager::Unload()
+{
+    // Animations first: they refer to the images.
+    animations.clear();
+    images.clear();
+    fonts.clear();
+    soundBuffers.clear();
+}
+
+bool ContentManager::CheckTextureSize(unsigned int maxTextureSize)
+{
+    if (maxTextureSize >= RequiredTextureSize)
+    {
+        return true;
+    }
+    std::cout << "Error: Hardware/Software problem: the graphics card's largest texture is "
+              << maxTextureSize << " texels, the game needs _glMaxSize >= " << RequiredTextureSize
+              << " (Core\\ContentManager)\n"
+              << std::flush;
+    return false;
+}

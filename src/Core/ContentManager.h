@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Core/ContentImage.h"
+#include "Core/SpriteAnimation.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf
+{
+class RenderTarget;
+}
+
+// Owns every picture, sound, font and animation definition of the game under short
+// names (aliases), loaded from list files at start-up, and hands them out by alias.
+class ContentManager
+{
+public:
+    ContentManager() = default;
+    ~ContentManager();
+    ContentManager(const ContentManager&) = delete;
+    ContentManager& operator=(const ContentManager&) = delete;
+
+    void LoadImageList(const std::string& path);
+    void LoadSoundList(const std::string& path);
+    void LoadFontList(const std::string& path);
+
+    // Each loads one file under an alias; false when the file failed to load. The
+    // first object loaded under an alias stays.
+    bool LoadImage(const std::string& alias, const std::string& path);
+    bool LoadSound(const std::string& alias, const std::string& path);
+    bool LoadFont(const std::string& alias, const std::string& path);
+
+    // The object kept under the alias, or none. It lives as long as the manager.
+    const ContentImage* GetImage(const std::string& alias) const;
+    const sf::SoundBuffer* GetSoundBuffer(const std::string& alias) const;
+    const sf::Font* GetFont(const std::string& alias) const;
+
+    // Reads the animation file of every loaded image; the animations draw into `window`.
+    void LoadAnimations(sf::RenderTarget* window);
+    // A new copy of an animation of a sheet, read from its file when not known yet.
+    // An animation that exists nowhere comes back empty (it draws nothing).
+    std::unique_ptr<SpriteAnimation>
+    GetAnimation(const std::string& id, const std::string& imageAlias, sf::RenderTarget* window);
+    // New copies of every animation read at start-up for a sheet, in Id order.
+    std::vector<std::unique_ptr<SpriteAnimation>>
+    GetAnimations(const std::string& imageAlias) const;
+
+    // Releases all content.
+    void Unload();
+
+    // The check of the graphics card's largest texture. Prints why the game cannot
+    // run and returns false when it is below what the game's sheets need.
+    static bool CheckTextureSize(unsigned int maxTextureSize);
+    static constexpr unsigned int RequiredTextureSize = 4096;
+
+    // Size at which fonts prepare their glyphs.
+    static constexpr unsigned int FontSize = 30;
+
+private:
+    std::map<std::string, std::unique_ptr<ContentImage>> images;
+    std::map<std::string, std::unique_ptr<SpriteAnimation>> animations;
+    std::map<std::string, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
+    std::map<std::string, std::unique_ptr<sf::Font>> fonts;
+};

@@ -1,0 +1,153 @@
+#include "Core/SpriteAnimation.h"
+
+#include "Core/ContentImage.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+// first + index * size, kept within the range of the rectangle's coordinates.
+int SheetCoordinate(int first, int index, int size)
+{
+    const long long coordinate = first + static_cast<long long>(index) * size;
+    return static_cast<int>(std::clamp<long long>(coordinate, INT_MIN, INT_MAX));
+}
+} // namespace
+
+SpriteAnimation::SpriteAnimation(std::string animationId) : id(std::move(animationId)) {}
+
+SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
+                                 const ContentImage* sheetImage, sf::RenderTarget* target)
+    : delay(definition.delay), loop(definition.loop), id(definition.id),
+      frameCount(definition.frames), pivot(definition.pivot), sheet(sheetImage), window(target)
+{
+    if (sheet == nullptr)
+    {
+        return;
+    }
+    sprite = std::make_unique<sf::Sprite>(sheet->Texture());
+    sprite->setPosition(50.0f, 50.0f);
+    sprite->setOrigin(pivot);
+
+    int column = 0;
+    int row = 0;
+    frameRects.reserve(static_cast<std::size_t>(std::max(frameCount, 0)));
+    for (int frame = 0; frame < frameCount; ++frame)
+    {
+        if (column == definition.columns)
+        {
+            column = 0;
+            ++row;
+        }
+        frameRects.emplace_back(SheetCoordinate(definition.firstX, column, definition.frameWidth),
+                                SheetCoordinate(definition.firstY, row, definition.frameHeight),
+                                definition.frameWidth, definition.frameHeight);
+        ++column;
+    }
+    ShowCurrentFrame();
+}
+
+SpriteAnimation::SpriteAnimation(const SpriteAnimation& other)
+    : delay(other.delay), loop(other.loop), direction(other.direction), id(other.id),
+      frameCount(other.frameCount), pivot(other.pivot), sheet(other.sheet),
+      frameRects(other.frameRects), window(other.window)
+{
+    if (other.sprite)
+    {
+        sprite = std::make_unique<sf::Sprite>(*other.sprite);
+        sprite->setOrigin(pivot);
+    }
+}
+
+void SpriteAnimation::Update(float elapsed)
+{
+    if (direction == 0 || !sprite)
+    {
+        return;
+    }
+    accumulatedTime += elapsed;
+    if (!(accumulatedTime > delay))
+    {
+        return;
+    }
+    accumulatedTime -= delay;
+    if (direction > 0)
+    {
+        ++currentFrame;
+        if (currentFrame > frameCount - 1)
+        {
+            currentFrame = loop ? 0 : frameCount - 1;
+            finished = finished || !loop;
+        }
+    }
+    else
+    {
+        --currentFrame;
+        if (currentFrame < 0)
+        {
+            currentFrame = loop ? static_cast<int>(frameRects.size()) - 1 : 0;
+            finished = finished || !loop;
+        }
+    }
+    ShowCurrentFrame();
+}
+
+void SpriteAnimation::Restart()
+{
+    if (direction == 0)
+    {
+        return;
+    }
+    currentFrame = direction > 0 ? 0 : static_cast<int>(frameRects.size()) - 1;
+    ShowCurrentFrame();
+    finished = false;
+}
+
+void SpriteAnimation::Draw()
+{
+    if (sprite && window)
+    {
+        window->draw(*sprite);
+    }
+}
+
+void SpriteAnimation::ShowCurrentFrame()
+{
+    if (sprite && currentFrame >= 0 && currentFrame < static_cast<int>(frameRects.size()))
+    {
+        sprite->setTextureRect(frameRects[static_cast<std::size_t>(currentFrame)]);
+    }
+}
+
+sf::Image SpriteAnimation::GetCurrentFrameImage() const
+{
+    sf::Image frameImage;
+    if (!sheet || currentFrame < 0 || currentFrame >= static_cast<int>(frameRects.size()))
+    {
+        return frameImage;
+    }
+    const sf::IntRect frame = frameRects[static_cast<std::size_t>(currentFrame)];
+    frameImage.create(static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height),
+                      sf::Color::White);
+
+    // Only the part of the frame that lies on the sheet is copied; the library's own
+    // clipping would read past the sheet's rows for a frame hanging over its edge. The
+    // sums are taken wide, as a frame far off the sheet can sit near the int range's end.
+    const sf::Vector2u size = sheet->Size();
+    const long long left = std::max<long long>(frame.left, 0);
+    const long long top = std::max<long long>(frame.top, 0);
+    const long long right =
+        std::min<long long>(frame.left + static_cast<long long>(frame.width), size.x);
+    const long long bottom =
+        std::min<long long>(frame.top + static_cast<long long>(frame.height), size.y);
+    if (left < right && top < bottom)
+    {
+        const sf::IntRect visible(static_cast<int>(left), static_cast<int>(top),
+                                  static_cast<int>(right - left), static_cast<int>(bottom - top));
+        frameImage.copy(sheet->Pixels(), static_cast<unsigned>(left - frame.left),
+                        static_cast<unsigned>(top - frame.top), visible, false);
+    }
+    return frameImage;
+}
