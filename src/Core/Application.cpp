@@ -2,6 +2,7 @@
 
 #include "Core/IniFile.h"
 #include "Core/StateManager.h"
+#include "input/mousekit/MouseKit.h"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -73,7 +74,7 @@ int Application::Run()
         ShutDown();
         return startup;
     }
-    auto stateManager = std::make_unique<StateManager>(*window, *contentManager);
+    auto stateManager = std::make_unique<StateManager>(*window, *contentManager, *inputManager);
     if (makeFirstState)
     {
         stateManager->RequestState(makeFirstState());
@@ -92,6 +93,12 @@ int Application::Start()
     if (!contentManager)
     {
         return Fail("Error: Couldn't initialize ContentManager!\n");
+    }
+    inputManager = std::make_unique<InputManager>(
+        std::make_unique<MouseKit>(MouseKit::ReadSettings(MouseKit::SettingsPath)));
+    if (!inputManager->Init())
+    {
+        return Fail("Error: Couldn't initialize InputManager!\n");
     }
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
@@ -152,6 +159,7 @@ void Application::ShowStartupScreen()
 
 void Application::ShutDown()
 {
+    inputManager.reset();
     contentManager.reset();
     startupSprite.reset();
     gameLists = IniSection();

@@ -3,6 +3,7 @@
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "input/InputManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -39,6 +40,7 @@ private:
 
     StateFactory makeFirstState;
     std::unique_ptr<ContentManager> contentManager;
+    std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;
     IniFile contentConfig;
     IniSection preLoading;

@@ -6,7 +6,7 @@ BaseState::~BaseState()
 }
 
 bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow,
-                           ContentManager* content)
+                           ContentManager* content, InputManager* input)
 {
     stateManager = manager;
     if (stateManager == nullptr)
@@ -20,6 +20,11 @@ bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow
     }
     contentManager = content;
     if (contentManager == nullptr)
+    {
+        return false;
+    }
+    inputManager = input;
+    if (inputManager == nullptr)
     {
         return false;
     }
@@ -37,5 +42,6 @@ void BaseState::Shutdown()
     }
     window = nullptr;
     contentManager = nullptr;
+    inputManager = nullptr;
     stateManager = nullptr;
 }

@@ -6,6 +6,7 @@ class RenderWindow;
 }
 class StateManager;
 class ContentManager;
+class InputManager;
 
 // A game state: the start menu or a match. Exactly one runs at a time; the state
 // manager initialises it, updates and draws it once per frame, and shuts it down.
@@ -25,12 +26,13 @@ public:
 
     // Attaches the state to the game and runs its Init. False when a reference is missing.
     bool Initialize(StateManager* stateManager, sf::RenderWindow* window,
-                    ContentManager* contentManager);
+                    ContentManager* contentManager, InputManager* inputManager);
     // Runs Cleanup and lets go of everything attached; a second call does nothing.
     void Shutdown();
 
 protected:
     ContentManager* contentManager = nullptr;
+    InputManager* inputManager = nullptr;
     StateManager* stateManager = nullptr;
     sf::RenderWindow* window = nullptr;
 

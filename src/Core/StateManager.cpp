@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-StateManager::StateManager(sf::RenderWindow& renderWindow, ContentManager& content)
-    : window(renderWindow), contentManager(content)
+StateManager::StateManager(sf::RenderWindow& renderWindow, ContentManager& content,
+                           InputManager& input)
+    : window(renderWindow), contentManager(content), inputManager(input)
 {
 }
 
@@ -48,7 +49,7 @@ void StateManager::SwitchToPendingState()
     // The successor's Init runs while its predecessor still exists, so it can take
     // over what the predecessor made (the match copies the menu's robots).
     std::unique_ptr<BaseState> next = std::move(pendingState);
-    next->Initialize(this, &window, &contentManager);
+    next->Initialize(this, &window, &contentManager, &inputManager);
     if (currentState)
     {
         currentState->Shutdown();

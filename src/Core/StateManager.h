@@ -11,13 +11,15 @@ namespace sf
 class RenderWindow;
 }
 class ContentManager;
+class InputManager;
 
 // Runs the game's one loop: switches to a requested state at the start of a frame,
 // updates and draws the running state, and handles the master keys of the window.
 class StateManager
 {
 public:
-    StateManager(sf::RenderWindow& window, ContentManager& contentManager);
+    StateManager(sf::RenderWindow& window, ContentManager& contentManager,
+                 InputManager& inputManager);
     ~StateManager();
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
@@ -52,4 +54,5 @@ private:
     sf::Clock frameClock;
     sf::RenderWindow& window;
     ContentManager& contentManager;
+    InputManager& inputManager;
 };

@@ -118,6 +118,7 @@ void ExpectWholeViewShown(const sf::Image& shot)
 TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
 {
     TempFolder game;
+    WriteMouseScript(game, "mouse Test\n");
     game.Write("Config/Settings.ini",
                "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
     WorkingDirectory inside(game.path);
@@ -137,6 +138,7 @@ TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
 TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 {
     TempFolder game;
+    WriteMouseScript(game, "mouse Test\n");
     game.Write("Config/Settings.ini",
                "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n");
     WorkingDirectory inside(game.path);
@@ -150,7 +152,8 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
         });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Couldn't initalize RenderWindow!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mouse Devices: \n0: Test\nError: Couldn't initalize RenderWindow!\n");
     EXPECT_FALSE(firstStateMade);
 }
 } // namespace

@@ -2,6 +2,8 @@
 #include "Core/StateManager.h"
 
 #include "Core/ContentManager.h"
+#include "input/InputManager.h"
+#include "support/FakeMouseKit.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -96,7 +98,8 @@ protected:
 
     sf::RenderWindow window;
     ContentManager content;
-    StateManager manager{window, content};
+    InputManager input{std::make_unique<FakeMouseKit>(std::vector<std::string>{"mouse"})};
+    StateManager manager{window, content, input};
     Log log;
 };
 

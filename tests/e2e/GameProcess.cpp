@@ -115,5 +115,9 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
     {
         std::ofstream(where / "Config" / "Settings.ini", std::ios::binary) << settings;
     }
+    // Two scripted mice, so the game starts on machines without any.
+    std::ofstream(where / "Config" / "MouseKit.ini", std::ios::binary)
+        << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\n";
+    std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
 }

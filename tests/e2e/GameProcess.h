@@ -36,6 +36,6 @@ private:
 };
 
 // A game folder for one test: the built game's Config/ and Content/ copied, with
-// the settings file replaced.
+// the settings file replaced and two scripted mice.
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);

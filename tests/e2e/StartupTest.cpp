@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -33,7 +34,8 @@ TEST_P(GameStartFails, WithTheWindowErrorAndExitCode255)
     TempFolder folder;
     GameProcess game(MakeGameFolder(folder.path, GetParam().settings));
     EXPECT_EQ(game.Wait(20s), 255) << GetParam().what;
-    EXPECT_EQ(game.Output(), WindowError) << GetParam().what;
+    EXPECT_EQ(game.Output(), "Mouse Devices: \n0: One\n1: Two\n" + std::string(WindowError))
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,6 +44,48 @@ INSTANTIATE_TEST_SUITE_P(
                                    "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n"},
                       FailingStart{"no settings file", ""},
                       FailingStart{"settings without a size", "[Window]\nFullscreen=0\n"}));
+
+struct NoMouse
+{
+    const char* what;
+    std::string kitSettings;
+    std::string script;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoMouse& c)
+{
+    return out << c.what;
+}
+
+class GameWithoutMice : public ::testing::TestWithParam<NoMouse>
+{
+};
+
+TEST_P(GameWithoutMice, SaysWhyAndFailsWithTheInputError)
+{
+    TempFolder folder;
+    MakeGameFolder(folder.path, "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n");
+    folder.Write("Config/MouseKit.ini", GetParam().kitSettings);
+    folder.Write("Config/Mice.txt", GetParam().script);
+    GameProcess game(folder.path);
+    EXPECT_EQ(game.Wait(20s), 255);
+
+    // One line from the kit, then the game's own error; no mouse list, no window.
+    const std::string& output = game.Output();
+    const std::string error = "Error: Couldn't initialize InputManager!\n";
+    EXPECT_EQ(output.rfind("Mouse kit: no mouse found: ", 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+    ASSERT_GE(output.size(), error.size());
+    EXPECT_EQ(output.substr(output.size() - error.size()), error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kits, GameWithoutMice,
+    ::testing::Values(
+        NoMouse{"script without mice", "[MouseKit]\nBackend=script\nScript=Config/Mice.txt\n",
+                "at 0 move 0 1 1\n"},
+        NoMouse{"missing script", "[MouseKit]\nBackend=script\nScript=Config/None.txt\n", ""},
+        NoMouse{"unknown backend", "[MouseKit]\nBackend=telepathy\n", ""}));
 
 // Waits until the pixel at (x, y) of the window has the colour, for at most two seconds.
 bool ShowsColour(XDisplay& x11, WindowId window, int x, int y, unsigned char r, unsigned char g,

@@ -52,11 +52,19 @@ inline const char* SystemFont()
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+// Makes the game read its mice from a script with the given text.
+inline void WriteMouseScript(const TempFolder& game, const std::string& script)
+{
+    game.Write("Config/MouseKit.ini", "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\n");
+    game.Write("Config/Mice.txt", script);
+}
+
 // A whole small game folder: settings for a 960 x 540 window, two pre-loading lists
 // (one missing), a start-up screen covering the top-left quarter of the field, a game
 // list, a sound, a font and one animation file.
 inline void WriteSmallGame(const TempFolder& game)
 {
+    WriteMouseScript(game, "mouse Left hand\nmouse Right hand\n");
     game.Write("Config/Settings.ini",
                "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n");
     game.Write("Config/Content.ini",
@@ -76,10 +84,11 @@ inline void WriteSmallGame(const TempFolder& game)
     WriteWav(game.path / "Content/SFX/shot.wav");
 }
 
-// What the small game prints while it loads: the lists in sorted key order.
+// What the small game prints while it loads: the mice, then the lists in sorted key order.
 inline std::string SmallGameMessages()
 {
-    return "[ContentManager]: Loaded Image: Content/Gfx/startup.png with alias: StartupScreen\n"
+    return "Mouse Devices: \n0: Left hand\n1: Right hand\n"
+           "[ContentManager]: Loaded Image: Content/Gfx/startup.png with alias: StartupScreen\n"
            "[ContentManager]: Content/Missing.txt not found! Can't load images...\n"
            "[ContentManager]: Loaded Image: Content/Gfx/arena.png with alias: Arena\n"
            "[ContentManager]: Loaded Sound: Content/SFX/shot.wav with alias: PHSkjut\n"

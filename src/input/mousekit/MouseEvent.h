@@ -1,0 +1,25 @@
+#pragma once
+
+// What one mouse did, as the multi-mouse kit queues it.
+enum class MouseEventKind
+{
+    RelativeMotion, // item 0: horizontal, 1: vertical; value: device counts (never 0)
+    AbsoluteMotion, // tablets and the like: item 0/1, value: the position
+    Button,         // item 0 left, 1 right, 2 middle, 3 and 4 side; value 1 pressed, 0 released
+    Scroll,         // item 0: the vertical wheel; value +1 (away from the user) or -1 per step
+    Disconnect,     // the mouse is gone; no further events come for its number
+};
+
+struct MouseEvent
+{
+    MouseEventKind kind = MouseEventKind::RelativeMotion;
+    int device = 0; // the mouse number, 0 to the count - 1
+    int item = 0;
+    int value = 0;
+
+    bool operator==(const MouseEvent& other) const
+    {
+        return kind == other.kind && device == other.device && item == other.item &&
+               value == other.value;
+    }
+};

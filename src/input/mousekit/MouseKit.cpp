@@ -1,0 +1,99 @@
+#include "input/mousekit/MouseKit.h"
+
+#include "Core/IniFile.h"
+#include "input/mousekit/EvdevBackend.h"
+#include "input/mousekit/ScriptBackend.h"
+#include "input/mousekit/XInput2Backend.h"
+
+#include <iostream>
+
+MouseKit::Settings MouseKit::ReadSettings(const std::string& path)
+{
+    IniFile file(path);
+    IniSection& section = file.Section("MouseKit");
+    Settings settings;
+    if (!section.Value("Backend").empty())
+    {
+        settings.backend = section.Value("Backend");
+    }
+    settings.script = section.Value("Script");
+    settings.virtualDevices = ToInt(section.Value("VirtualDevices")) == 1;
+    return settings;
+}
+
+MouseKit::MouseKit(Settings kitSettings) : settings(std::move(kitSettings)) {}
+
+int MouseKit::TryBackend(std::unique_ptr<MouseBackend> candidate)
+{
+    const int count = candidate->Init();
+    if (count > 0)
+    {
+        backend = std::move(candidate);
+        return count;
+    }
+    const std::string why = candidate->Diagnosis();
+    candidate->Quit();
+    if (!why.empty())
+    {
+        diagnosis += (diagnosis.empty() ? "" : "; ") + why;
+    }
+    return 0;
+}
+
+int MouseKit::Init()
+{
+    Quit();
+    int count = 0;
+    const std::string& choice = settings.backend;
+    if (choice == "script")
+    {
+        count = TryBackend(std::make_unique<ScriptBackend>(settings.script));
+    }
+    else if (choice == "evdev" || choice == "xinput2" || choice == "auto")
+    {
+        if (choice != "xinput2")
+        {
+            count = TryBackend(std::make_unique<EvdevBackend>());
+        }
+        if (count == 0 && choice != "evdev")
+        {
+            auto xinput = std::make_unique<XInput2Backend>(settings.virtualDevices);
+            XInput2Backend* x11 = xinput.get();
+            count = TryBackend(std::move(xinput));
+            if (count > 0 && x11->IsXWayland())
+            {
+                std::cout << "Mouse kit: " << x11->Diagnosis() << '\n';
+            }
+        }
+    }
+    else
+    {
+        diagnosis = "unknown backend \"" + choice + "\" in " + SettingsPath +
+                    " (use auto, evdev, xinput2 or script)";
+    }
+    if (count == 0)
+    {
+        std::cout << "Mouse kit: no mouse found: " << diagnosis << '\n';
+    }
+    return count;
+}
+
+std::string MouseKit::DeviceName(int device) const
+{
+    return backend ? backend->DeviceName(device) : UnnamedDevice;
+}
+
+bool MouseKit::Poll(MouseEvent& event)
+{
+    return backend && backend->Poll(event);
+}
+
+void MouseKit::Quit()
+{
+    if (backend)
+    {
+        backend->Quit();
+        backend.reset();
+    }
+    diagnosis.clear();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "input/mousekit/MouseBackend.h"
+
+#include <memory>
+#include <string>
+
+// The game's multi-mouse kit: reads every attached mouse separately through the
+// backend its settings choose, and tells the player what to do when it finds none.
+class MouseKit : public MouseBackend
+{
+public:
+    struct Settings
+    {
+        // "auto" (evdev when it opens a mouse, else XInput2), "evdev", "xinput2" or "script".
+        std::string backend = "auto";
+        std::string script;
+        // Whether the X server's test devices count as mice (used by the game's tests).
+        bool virtualDevices = false;
+    };
+
+    // The kit's optional settings file; absent keys keep the defaults.
+    static constexpr const char* SettingsPath = "Config/MouseKit.ini";
+    static Settings ReadSettings(const std::string& path = SettingsPath);
+
+    explicit MouseKit(Settings settings);
+
+    int Init() override;
+    std::string DeviceName(int device) const override;
+    bool Poll(MouseEvent& event) override;
+    void Quit() override;
+    std::string Diagnosis() const override { return diagnosis; }
+
+private:
+    int TryBackend(std::unique_ptr<MouseBackend> candidate);
+
+    Settings settings;
+    std::unique_ptr<MouseBackend> backend;
+    std::string diagnosis;
+};

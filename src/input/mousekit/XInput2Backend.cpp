@@ -1,0 +1,453 @@
+#include "input/mousekit/XInput2Backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// The XTEST slave of the core pointer: only XTEST requests ever move it, never a hand.
+constexpr const char* CoreXTestPointer = "Virtual core XTEST pointer";
+constexpr const char* XWaylandDevicePrefix = "xwayland-";
+// Far beyond any motion or position a device reports; keeps hostile values inside an int.
+constexpr double MaxValue = 1 << 20;
+
+constexpr const char* NoDisplay = "No X11 display could be opened: reading each mouse on its own "
+                                  "through XInput2 needs an X11 session.";
+constexpr const char* NoXInput =
+    "The X server has no XInput extension, so the mice cannot be told apart: use an X server "
+    "with XInput 2.1 or later, or the evdev backend (join the 'input' group).";
+constexpr const char* XWaylandNote =
+    "The game runs under XWayland, where all mice arrive as one: for one robot per mouse, run it "
+    "in an X11 session or use the evdev backend (join the 'input' group).";
+constexpr const char* NoMouse = "The X server reports no mouse: plug one in and start again.";
+
+std::string OldXInput(int major, int minor)
+{
+    return "The X server offers only XInput " + std::to_string(major) + "." +
+           std::to_string(minor) +
+           ", whose raw events stop whenever another program grabs the mouse: use an X server "
+           "with XInput 2.1 or later, or the evdev backend (join the 'input' group).";
+}
+
+// The kit's item for an X button: left, right, middle, then the two side buttons.
+int ButtonItem(int button)
+{
+    switch (button)
+    {
+    case 1:
+        return 0;
+    case 3:
+        return 1;
+    case 2:
+        return 2;
+    case 8:
+        return 3;
+    case 9:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+bool NameStartsWith(const XIDeviceInfo& device, const char* prefix)
+{
+    return device.name && std::strncmp(device.name, prefix, std::strlen(prefix)) == 0;
+}
+
+const XIValuatorClassInfo* Valuator(const XIDeviceInfo& device, int number)
+{
+    for (int i = 0; device.classes && i < device.num_classes; ++i)
+    {
+        const XIAnyClassInfo* info = device.classes[i];
+        if (info && info->type == XIValuatorClass &&
+            reinterpret_cast<const XIValuatorClassInfo*>(info)->number == number)
+        {
+            return reinterpret_cast<const XIValuatorClassInfo*>(info);
+        }
+    }
+    return nullptr;
+}
+
+bool IsAbsolute(const XIDeviceInfo& device, int axis)
+{
+    const XIValuatorClassInfo* valuator = Valuator(device, axis);
+    return valuator && valuator->mode == XIModeAbsolute;
+}
+
+bool HasValuators(const XIDeviceInfo& device)
+{
+    return Valuator(device, 0) || Valuator(device, 1);
+}
+
+// XTEST marks the devices it makes with a property. A device that vanished since it was
+// listed fails the query and is left out with them.
+bool IsVirtualOrGone(Display* display, int deviceId)
+{
+    const Atom property = XInternAtom(display, "XTEST Device", True);
+    if (property == None)
+    {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long bytesAfter = 0;
+    unsigned char* data = nullptr;
+    const Status status = XIGetProperty(display, deviceId, property, 0, 1, False, AnyPropertyType,
+                                        &type, &format, &items, &bytesAfter, &data);
+    if (data)
+    {
+        XFree(data);
+    }
+    return status != Success || type != None;
+}
+
+bool IsMouse(Display* display, const XIDeviceInfo& device, bool includeVirtual)
+{
+    const bool pointer = device.use == XISlavePointer || device.use == XIFloatingSlave;
+    if (!pointer || !device.enabled || !HasValuators(device) || !device.name ||
+        std::strcmp(device.name, CoreXTestPointer) == 0)
+    {
+        return false;
+    }
+    return includeVirtual || !IsVirtualOrGone(display, device.deviceid);
+}
+
+bool LooksLikeXWayland(Display* display, const XIDeviceInfo* devices, int count)
+{
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error))
+    {
+        return true;
+    }
+    return std::any_of(devices, devices + count,
+                       [](const XIDeviceInfo& device)
+                       { return NameStartsWith(device, XWaylandDevicePrefix); });
+}
+
+// The raw value of one valuator, when the event carries it. The values are packed: one
+// for each bit set in the mask.
+bool ReadAxis(const XIRawEvent& raw, int axis, double& value)
+{
+    const XIValuatorState& state = raw.valuators;
+    if (!state.mask || !raw.raw_values || axis >= state.mask_len * 8 ||
+        !XIMaskIsSet(state.mask, axis))
+    {
+        return false;
+    }
+    int position = 0;
+    for (int i = 0; i < axis; ++i)
+    {
+        position += XIMaskIsSet(state.mask, i) ? 1 : 0;
+    }
+    value = raw.raw_values[position];
+    return true;
+}
+
+// Xlib's default error handler ends the program. While the extension and the mice are
+// looked for, errors on our own connection (a device gone between two requests, a server
+// that does not know a request) only make that step fail instead.
+XErrorHandler previousHandler = nullptr;
+Display* quietDisplay = nullptr;
+
+int DropOwnErrors(Display* display, XErrorEvent* error)
+{
+    if (display == quietDisplay)
+    {
+        return 0;
+    }
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+void BeginQuietErrors(Display* display)
+{
+    quietDisplay = display;
+    previousHandler = XSetErrorHandler(DropOwnErrors);
+}
+
+void EndQuietErrors(Display* display)
+{
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    quietDisplay = nullptr;
+}
+} // namespace
+
+XInput2Backend::XInput2Backend(bool includeVirtualDevices) : includeVirtual(includeVirtualDevices)
+{
+}
+
+XInput2Backend::~XInput2Backend()
+{
+    Quit();
+}
+
+int XInput2Backend::Init()
+{
+    Quit();
+    xwayland = false;
+    diagnosis.clear();
+    if (!Connect())
+    {
+        return 0;
+    }
+    // Selecting first means a mouse unplugged while the list is read still reports it.
+    SelectEvents();
+    FindMice();
+    if (xwayland)
+    {
+        diagnosis = XWaylandNote;
+    }
+    else if (mice.empty())
+    {
+        diagnosis = NoMouse;
+    }
+    return static_cast<int>(mice.size());
+}
+
+bool XInput2Backend::Connect()
+{
+    display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        diagnosis = NoDisplay;
+        return false;
+    }
+    BeginQuietErrors(display);
+    const bool usable = HasUsableXInput();
+    EndQuietErrors(display);
+    if (!usable)
+    {
+        XCloseDisplay(display);
+        display = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool XInput2Backend::HasUsableXInput()
+{
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &xinputOpcode, &event, &error))
+    {
+        diagnosis = NoXInput;
+        return false;
+    }
+    int major = 2;
+    int minor = 2;
+    const Status status = XIQueryVersion(display, &major, &minor);
+    if (status != Success || major < 2 || (major == 2 && minor < 1))
+    {
+        diagnosis = OldXInput(major, minor);
+        return false;
+    }
+    return true;
+}
+
+void XInput2Backend::SelectEvents()
+{
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawMotion);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
+    XISetMask(bits, XI_HierarchyChanged);
+    XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+}
+
+void XInput2Backend::FindMice()
+{
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    if (!devices)
+    {
+        return;
+    }
+    xwayland = LooksLikeXWayland(display, devices, count);
+    BeginQuietErrors(display);
+    for (int i = 0; i < count; ++i)
+    {
+        const XIDeviceInfo& device = devices[i];
+        if (IsMouse(display, device, includeVirtual))
+        {
+            mice.push_back({device.deviceid,
+                            device.name,
+                            false,
+                            {IsAbsolute(device, 0), IsAbsolute(device, 1)}});
+        }
+    }
+    EndQuietErrors(display);
+    XIFreeDeviceInfo(devices);
+}
+
+std::string XInput2Backend::DeviceName(int device) const
+{
+    if (device < 0 || device >= static_cast<int>(mice.size()) || mice[device].name.empty())
+    {
+        return UnnamedDevice;
+    }
+    return mice[device].name;
+}
+
+bool XInput2Backend::Poll(MouseEvent& event)
+{
+    while (queue.empty() && display && XPending(display) > 0)
+    {
+        ReadOneEvent();
+    }
+    if (queue.empty())
+    {
+        return false;
+    }
+    event = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void XInput2Backend::ReadOneEvent()
+{
+    XEvent event;
+    XNextEvent(display, &event);
+    XGenericEventCookie& cookie = event.xcookie;
+    if (cookie.type != GenericEvent || cookie.extension != xinputOpcode ||
+        !XGetEventData(display, &cookie))
+    {
+        return;
+    }
+    if (cookie.evtype == XI_HierarchyChanged)
+    {
+        OnHierarchyEvent(cookie.data);
+    }
+    else
+    {
+        OnRawEvent(cookie.evtype, cookie.data);
+    }
+    XFreeEventData(display, &cookie);
+}
+
+void XInput2Backend::OnRawEvent(int type, const void* data)
+{
+    const auto& raw = *static_cast<const XIRawEvent*>(data);
+    // Each raw event comes twice: from the mouse and from the master it is attached to.
+    if (raw.deviceid != raw.sourceid)
+    {
+        return;
+    }
+    const int number = MouseNumber(raw.deviceid);
+    if (number < 0)
+    {
+        return;
+    }
+    const bool emulated = (raw.flags & XIPointerEmulated) != 0;
+    if (type == XI_RawMotion && !emulated)
+    {
+        double value = 0.0;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            if (ReadAxis(raw, axis, value))
+            {
+                OnMotion(number, axis, value);
+            }
+        }
+    }
+    else if (type == XI_RawButtonPress || type == XI_RawButtonRelease)
+    {
+        OnButton(number, raw.detail, type == XI_RawButtonPress, emulated);
+    }
+}
+
+void XInput2Backend::OnHierarchyEvent(const void* data)
+{
+    const auto& event = *static_cast<const XIHierarchyEvent*>(data);
+    for (int i = 0; event.info && i < event.num_info; ++i)
+    {
+        OnDeviceChange(event.info[i].deviceid, event.info[i].flags);
+    }
+}
+
+void XInput2Backend::OnDeviceChange(int deviceId, int flags)
+{
+    const int number = MouseNumber(deviceId);
+    if (number < 0 || (flags & (XISlaveRemoved | XIDeviceDisabled)) == 0)
+    {
+        return;
+    }
+    mice[number].gone = true;
+    queue.push_back({MouseEventKind::Disconnect, number, 0, 0});
+}
+
+void XInput2Backend::OnMotion(int number, int axis, double value)
+{
+    if (!std::isfinite(value))
+    {
+        return;
+    }
+    Mouse& mouse = mice[number];
+    if (mouse.absolute[axis])
+    {
+        const double position = std::clamp(value, -MaxValue, MaxValue);
+        queue.push_back({MouseEventKind::AbsoluteMotion, number, axis,
+                         static_cast<int>(std::lround(position))});
+        return;
+    }
+    const double total = std::clamp(mouse.remainder[axis] + value, -MaxValue, MaxValue);
+    const int counts = static_cast<int>(std::lround(total));
+    mouse.remainder[axis] = total - counts;
+    if (counts != 0)
+    {
+        queue.push_back({MouseEventKind::RelativeMotion, number, axis, counts});
+    }
+}
+
+void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulated)
+{
+    if (button == 4 || button == 5)
+    {
+        // Drivers with smooth scrolling (libinput, evdev) hand over each wheel notch only
+        // as an emulated press, others as a real one: either way one press per notch.
+        if (pressed)
+        {
+            queue.push_back({MouseEventKind::Scroll, number, 0, button == 4 ? 1 : -1});
+        }
+        return;
+    }
+    const int item = ButtonItem(button);
+    if (item >= 0 && !emulated)
+    {
+        queue.push_back({MouseEventKind::Button, number, item, pressed ? 1 : 0});
+    }
+}
+
+int XInput2Backend::MouseNumber(int deviceId) const
+{
+    for (std::size_t i = 0; i < mice.size(); ++i)
+    {
+        if (mice[i].id == deviceId)
+        {
+            return mice[i].gone ? -1 : static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void XInput2Backend::Quit()
+{
+    queue.clear();
+    mice.clear();
+    if (display)
+    {
+        XCloseDisplay(display);
+        display = nullptr;
+    }
+}
+
+std::string XInput2Backend::Diagnosis() const
+{
+    return diagnosis;
+}

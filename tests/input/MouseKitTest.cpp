@@ -1,0 +1,65 @@
+#include "input/mousekit/MouseKit.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::string backend;
+        std::string script;
+        bool virtualDevices;
+    };
+    const std::vector<Case> cases = {
+        {"no file", "", "auto", "", false},
+        {"empty backend keeps auto", "[MouseKit]\nBackend =\n", "auto", "", false},
+        {"script", "[MouseKit]\nBackend = script\nScript = Config\\Demo.txt\n", "script",
+         "Config\\Demo.txt", false},
+        {"virtual devices", "[MouseKit]\nBackend=xinput2\nVirtualDevices=1\n", "xinput2", "", true},
+        {"only 1 switches on", "[MouseKit]\nVirtualDevices=yes\n", "auto", "", false},
+        {"other sections ignored", "[Other]\nBackend=evdev\n", "auto", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder folder;
+        const auto path = folder.Write("Config/MouseKit.ini", c.file);
+        if (c.file.empty())
+        {
+            std::filesystem::remove(path);
+        }
+        const MouseKit::Settings settings = MouseKit::ReadSettings(path.string());
+        EXPECT_EQ(settings.backend, c.backend) << c.what;
+        EXPECT_EQ(settings.script, c.script) << c.what;
+        EXPECT_EQ(settings.virtualDevices, c.virtualDevices) << c.what;
+    }
+}
+
+TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
+{
+    TempFolder folder;
+    const auto script = folder.Write("mice.txt", "mouse Demo\nat 0 move 0 4 0\n");
+    MouseKit kit(MouseKit::Settings{"script", script.string(), false});
+    ASSERT_EQ(kit.Init(), 1);
+    EXPECT_EQ(kit.DeviceName(0), "Demo");
+    MouseEvent event;
+    ASSERT_TRUE(kit.Poll(event));
+    EXPECT_EQ(event, (MouseEvent{MouseEventKind::RelativeMotion, 0, 0, 4}));
+    kit.Quit();
+    EXPECT_FALSE(kit.Poll(event));
+    EXPECT_EQ(kit.DeviceName(0), MouseBackend::UnnamedDevice);
+
+    MouseKit unknown(MouseKit::Settings{"joystick", "", false});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(unknown.Init(), 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said,
+              "Mouse kit: no mouse found: unknown backend \"joystick\" in Config/MouseKit.ini "
+              "(use auto, evdev, xinput2 or script)\n");
+}
+} // namespace

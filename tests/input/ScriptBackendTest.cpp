@@ -1,0 +1,114 @@
+#include "input/mousekit/ScriptBackend.h"
+
+#include "input/InputManager.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ScriptReplay : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ScriptBackend> Script(const std::string& text)
+    {
+        const auto path = folder.Write("Config/mice.txt", text);
+        return std::make_unique<ScriptBackend>(path.string(), [this] { return clock; });
+    }
+
+    static std::vector<MouseEvent> Drain(MouseBackend& kit)
+    {
+        std::vector<MouseEvent> events;
+        MouseEvent event;
+        while (kit.Poll(event))
+        {
+            events.push_back(event);
+        }
+        return events;
+    }
+
+    TempFolder folder;
+    double clock = 1000.0;
+};
+
+TEST_F(ScriptReplay, ReleasesEventsWhenTheirTimeHasCome)
+{
+    auto kit = Script("# two players\r\n"
+                      "mouse Left hand\r\n"
+                      "mouse\n"
+                      "at 0 move 0 5 -3\n"
+                      "at 20 press 1 left   # after the move\n"
+                      "at 10 wheel 0 -1\n"
+                      "at 20 release 0 right\n"
+                      "at 30 press 0 extra\n"
+                      "at 30 unplug 1\n");
+    ASSERT_EQ(kit->Init(), 2);
+    EXPECT_EQ(kit->DeviceName(0), "Left hand");
+    EXPECT_EQ(kit->DeviceName(1), "Unidentified input device");
+    EXPECT_EQ(kit->DeviceName(2), "Unidentified input device");
+
+    using K = MouseEventKind;
+    // The script's time starts at the first poll, however long loading took.
+    clock = 5000.0;
+    EXPECT_EQ(Drain(*kit), (std::vector<MouseEvent>{{K::RelativeMotion, 0, 0, 5},
+                                                    {K::RelativeMotion, 0, 1, -3}}));
+    clock = 5019.0;
+    EXPECT_EQ(Drain(*kit), (std::vector<MouseEvent>{{K::Scroll, 0, 0, -1}}));
+    clock = 5020.0;
+    EXPECT_EQ(Drain(*kit), (std::vector<MouseEvent>{{K::Button, 1, 0, 1}, {K::Button, 0, 1, 0}}));
+    clock = 6000.0;
+    EXPECT_EQ(Drain(*kit),
+              (std::vector<MouseEvent>{{K::Button, 0, 4, 1}, {K::Disconnect, 1, 0, 0}}));
+    EXPECT_TRUE(Drain(*kit).empty());
+}
+
+TEST_F(ScriptReplay, SkipsWhatDoesNotReadAsAnEvent)
+{
+    auto kit = Script("mouse A\n"
+                      "at 0 move 0 0 4\n"    // no horizontal motion: only the vertical event
+                      "at 0 move 3 1 1\n"    // mouse 3 was never declared
+                      "at -5 press 0 left\n" // time before the start
+                      "at x move 0 1 1\n"
+                      "at 0 press 0 fifth\n"
+                      "at 0 move 0 1\n"
+                      "at 0 move 0 99999999999 1\n"
+                      "jump 0 1\n"
+                      "at 0 wheel 0 1 extra words\n");
+    ASSERT_EQ(kit->Init(), 1);
+    using K = MouseEventKind;
+    EXPECT_EQ(Drain(*kit),
+              (std::vector<MouseEvent>{{K::RelativeMotion, 0, 1, 4}, {K::Scroll, 0, 0, 1}}));
+}
+
+TEST_F(ScriptReplay, MissingOrEmptyScriptHasNoMouseAndSaysWhy)
+{
+    ScriptBackend missing((folder.path / "nothing.txt").string());
+    EXPECT_EQ(missing.Init(), 0);
+    EXPECT_NE(missing.Diagnosis().find("could not be read"), std::string::npos);
+
+    auto empty = Script("at 0 move 0 1 1\n");
+    EXPECT_EQ(empty->Init(), 0);
+    EXPECT_NE(empty->Diagnosis().find("declares no mouse"), std::string::npos);
+}
+
+TEST_F(ScriptReplay, DrivesTheInputManagerExactly)
+{
+    InputManager input(Script("mouse Demo\nat 0 move 0 5 0\nat 0 move 0 3 0\nat 0 press 0 left\n"
+                              "at 50 move 0 0 2\nat 60 unplug 0\nat 70 move 0 9 9\n"));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(input.Init());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Mouse Devices: \n0: Demo\n");
+
+    input.Update();
+    const MouseState& mouse = *input.GetMouse(0);
+    EXPECT_EQ(mouse.x, 8);
+    EXPECT_EQ(mouse.previousX, 8);
+    EXPECT_TRUE(mouse.left);
+    EXPECT_FALSE(mouse.previousLeft);
+    clock += 100.0;
+    input.Update();
+    EXPECT_EQ(mouse.y, 2);
+    EXPECT_EQ(mouse.x, 8);
+    EXPECT_FALSE(mouse.connected);
+}
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "input/mousekit/MouseBackend.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// A multi-mouse kit whose mice and queued events the test decides.
+class FakeMouseKit : public MouseBackend
+{
+public:
+    explicit FakeMouseKit(std::vector<std::string> mouseNames) : names(std::move(mouseNames)) {}
+
+    int Init() override
+    {
+        ++inits;
+        return static_cast<int>(names.size());
+    }
+    std::string DeviceName(int device) const override
+    {
+        return device >= 0 && device < static_cast<int>(names.size()) ? names[device]
+                                                                      : UnnamedDevice;
+    }
+    bool Poll(MouseEvent& event) override
+    {
+        if (queue.empty())
+        {
+            return false;
+        }
+        event = queue.front();
+        queue.pop_front();
+        return true;
+    }
+    void Quit() override
+    {
+        ++quits;
+        if (quitsSeenOutside)
+        {
+            ++*quitsSeenOutside;
+        }
+    }
+    std::string Diagnosis() const override { return names.empty() ? "no mouse" : ""; }
+
+    void Queue(MouseEventKind kind, int device, int item = 0, int value = 0)
+    {
+        queue.push_back(MouseEvent{kind, device, item, value});
+    }
+
+    std::vector<std::string> names;
+    std::deque<MouseEvent> queue;
+    int inits = 0;
+    int quits = 0;
+    // Counts shutdowns where the test can still read them after the kit is gone.
+    int* quitsSeenOutside = nullptr;
+};
