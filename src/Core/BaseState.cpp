@@ -1,5 +1,10 @@
 #include "Core/BaseState.h"
 
+#include "world/DecalManager.h"
+#include "world/EntityManager.h"
+
+BaseState::BaseState() = default;
+
 BaseState::~BaseState()
 {
     Shutdown();
@@ -8,6 +13,8 @@ BaseState::~BaseState()
 bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow,
                            ContentManager* content, InputManager* input)
 {
+    entityManager = std::make_unique<EntityManager>(this);
+    decalManager = std::make_unique<DecalManager>();
     stateManager = manager;
     if (stateManager == nullptr)
     {
@@ -40,6 +47,8 @@ void BaseState::Shutdown()
         initRan = false;
         Cleanup();
     }
+    entityManager.reset();
+    decalManager.reset();
     window = nullptr;
     contentManager = nullptr;
     inputManager = nullptr;

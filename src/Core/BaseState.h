@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 namespace sf
 {
 class RenderWindow;
 }
 class StateManager;
+class EntityManager;
+class DecalManager;
 class ContentManager;
 class InputManager;
 
@@ -13,7 +17,7 @@ class InputManager;
 class BaseState
 {
 public:
-    BaseState() = default;
+    BaseState();
     BaseState(const BaseState&) = delete;
     BaseState& operator=(const BaseState&) = delete;
     virtual ~BaseState();
@@ -27,12 +31,23 @@ public:
     // Attaches the state to the game and runs its Init. False when a reference is missing.
     bool Initialize(StateManager* stateManager, sf::RenderWindow* window,
                     ContentManager* contentManager, InputManager* inputManager);
-    // Runs Cleanup and lets go of everything attached; a second call does nothing.
+    // Runs Cleanup, destroys the state's entities and decals and lets go of everything
+    // attached; a second call does nothing.
     void Shutdown();
+
+    // What the state's entities reach through it; none before Initialize.
+    StateManager* GetStateManager() const { return stateManager; }
+    sf::RenderWindow* GetWindow() const { return window; }
+    ContentManager* GetContentManager() const { return contentManager; }
+    InputManager* GetInputManager() const { return inputManager; }
+    EntityManager* GetEntityManager() const { return entityManager.get(); }
+    DecalManager* GetDecalManager() const { return decalManager.get(); }
 
 protected:
     ContentManager* contentManager = nullptr;
     InputManager* inputManager = nullptr;
+    std::unique_ptr<EntityManager> entityManager;
+    std::unique_ptr<DecalManager> decalManager;
     StateManager* stateManager = nullptr;
     sf::RenderWindow* window = nullptr;
 

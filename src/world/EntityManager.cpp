@@ -1,0 +1,189 @@
+#include "world/EntityManager.h"
+
+#include "Core/BaseState.h"
+#include "world/CollisionMap.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
+
+EntityManager::EntityManager(BaseState* state) : owner(state) {}
+
+EntityManager::~EntityManager()
+{
+    Clear();
+}
+
+Entity* EntityManager::AddEntity(std::unique_ptr<Entity> entity)
+{
+    Entity* added = entity.get();
+    if (!entity)
+    {
+        return nullptr;
+    }
+    if (iterating)
+    {
+        pending.push_back(std::move(entity));
+    }
+    else
+    {
+        entities.push_back(std::move(entity));
+    }
+    return added;
+}
+
+void EntityManager::Update(const float& dt)
+{
+    iterating = true;
+    std::vector<Entity*> removals;
+    for (std::size_t i = 0; i < entities.size(); ++i)
+    {
+        Entity& entity = *entities[i];
+        if (entity.Has(EntityFlags::Dead))
+        {
+            removals.push_back(&entity);
+            continue;
+        }
+        if (!entity.Has(EntityFlags::Active))
+        {
+            continue;
+        }
+        entity.Update(dt);
+        if (!entity.Has(EntityFlags::NoCollide))
+        {
+            Collide(entity, i + 1);
+        }
+    }
+    for (Entity* dead : removals)
+    {
+        const auto found = std::find_if(entities.begin(), entities.end(),
+                                        [dead](const auto& owned) { return owned.get() == dead; });
+        if (found != entities.end())
+        {
+            entities.erase(found);
+        }
+    }
+    iterating = false;
+    for (auto& added : pending)
+    {
+        entities.push_back(std::move(added));
+    }
+    pending.clear();
+}
+
+// Tests `first`, just updated, against every later entity of the list.
+void EntityManager::Collide(Entity& first, std::size_t from)
+{
+    for (std::size_t j = from; j < entities.size(); ++j)
+    {
+        Entity& other = *entities[j];
+        if (!other.Has(EntityFlags::Active) || !first.Has(EntityFlags::Collides) ||
+            !other.Has(EntityFlags::Collides) || other.Has(EntityFlags::NoCollide) ||
+            (first.Has(EntityFlags::Static) && other.Has(EntityFlags::Static)))
+        {
+            continue;
+        }
+        if (PixelOverlap(&first, &other))
+        {
+            dynamic_cast<CollisionMap&>(first).OnCollision(&other);
+            dynamic_cast<CollisionMap&>(other).OnCollision(&first);
+        }
+    }
+}
+
+void EntityManager::Draw(const float& dt)
+{
+    ++framesSinceSort;
+    iterating = true;
+    if (framesSinceSort > 15)
+    {
+        SortForDrawing();
+        framesSinceSort = 0;
+    }
+    for (const auto& entity : entities)
+    {
+        if (!entity->Has(EntityFlags::Active) && !drawInactive)
+        {
+            continue;
+        }
+        if (drawCollisionMaps && entity->Has(EntityFlags::Collides) && owner && owner->GetWindow())
+        {
+            if (auto* map = dynamic_cast<CollisionMap*>(entity.get()))
+            {
+                map->DrawDebug(*owner->GetWindow());
+            }
+        }
+        entity->Draw(dt);
+    }
+    iterating = false;
+}
+
+bool EntityManager::DrawsBefore(const Entity& a, const Entity& b)
+{
+    using namespace EntityFlags;
+    if (a.Has(Low) && b.Has(High))
+    {
+        return true;
+    }
+    if (a.Has(High) && b.Has(Low))
+    {
+        return false;
+    }
+    if (a.Has(Underlay) != b.Has(Underlay))
+    {
+        return a.Has(Underlay);
+    }
+    return a.position.y < b.position.y;
+}
+
+// A merge sort of our own: it only ever compares, moves within the list and ends,
+// whatever the comparison answers (library sorts may run off the end when the order is
+// inconsistent).
+void EntityManager::SortForDrawing()
+{
+    std::vector<std::unique_ptr<Entity>> buffer(entities.size());
+    for (std::size_t width = 1; width < entities.size(); width *= 2)
+    {
+        for (std::size_t left = 0; left < entities.size(); left += 2 * width)
+        {
+            const std::size_t middle = std::min(left + width, entities.size());
+            const std::size_t right = std::min(left + 2 * width, entities.size());
+            std::size_t i = left;
+            std::size_t j = middle;
+            std::size_t out = left;
+            while (i < middle && j < right)
+            {
+                // Take from the right run only when it belongs strictly before.
+                buffer[out++] = DrawsBefore(*entities[j], *entities[i]) ? std::move(entities[j++])
+                                                                        : std::move(entities[i++]);
+            }
+            while (i < middle)
+            {
+                buffer[out++] = std::move(entities[i++]);
+            }
+            while (j < right)
+            {
+                buffer[out++] = std::move(entities[j++]);
+            }
+        }
+        entities.swap(buffer);
+    }
+}
+
+std::vector<Entity*> EntityManager::GetEntities() const
+{
+    std::vector<Entity*> list;
+    list.reserve(entities.size());
+    for (const auto& entity : entities)
+    {
+        list.push_back(entity.get());
+    }
+    return list;
+}
+
+void EntityManager::Clear()
+{
+    iterating = true;
+    entities.clear();
+    pending.clear();
+    iterating = false;
+}

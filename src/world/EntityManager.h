@@ -1,0 +1,47 @@
+#pragma once
+
+#include "world/Entity.h"
+
+#include <memory>
+#include <vector>
+
+class BaseState;
+
+// Owns a state's entities: updates them once a frame, tests every eligible pair for
+// touching, removes the dead, and draws the active ones in draw order.
+class EntityManager
+{
+public:
+    explicit EntityManager(BaseState* owner);
+    ~EntityManager();
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+
+    // Takes the entity over. One added while the manager walks its list (from a
+    // handler) joins when the walk is over. Returns the entity.
+    Entity* AddEntity(std::unique_ptr<Entity> entity);
+    void Update(const float& dt);
+    // Sorts into draw order on every 16th call, then draws.
+    void Draw(const float& dt);
+    // The entities in their current order; they stay owned by the manager.
+    std::vector<Entity*> GetEntities() const;
+    // Destroys every entity.
+    void Clear();
+
+    // Whether `a` is drawn beneath `b`. Not a strict weak order when Low, High and plain
+    // entities mix, so the draw order is kept with a sort that copes with that.
+    static bool DrawsBefore(const Entity& a, const Entity& b);
+
+    bool drawCollisionMaps = false;
+    bool drawInactive = false;
+
+private:
+    void Collide(Entity& first, std::size_t from);
+    void SortForDrawing();
+
+    bool iterating = false;
+    int framesSinceSort = 0;
+    BaseState* owner;
+    std::vector<std::unique_ptr<Entity>> pending;
+    std::vector<std::unique_ptr<Entity>> entities;
+};

@@ -1,0 +1,16 @@
+#include "world/Wall.h"
+
+Wall::Wall(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
+           float startLayer, BaseState* owner, std::unique_ptr<sf::Image> mask, sf::Vector2f pivot)
+    : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
+      CollisionMap(std::move(mask), pivot)
+{
+    flags |= EntityFlags::Collides | EntityFlags::Static;
+    SetPosition(position);
+}
+
+void Wall::Update(const float& dt)
+{
+    AnimatedEntity::Update(dt);
+    SetPosition(position);
+}

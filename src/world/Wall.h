@@ -1,0 +1,15 @@
+#pragma once
+
+#include "world/AnimatedEntity.h"
+#include "world/CollisionMap.h"
+
+// A drawn obstacle with a pixel mask: bullets stop on it unless it lets them pass or
+// over (BulletIgnored, Low); robots roll across it.
+class Wall : public AnimatedEntity, public CollisionMap
+{
+public:
+    Wall(sf::Vector2f position, float rotation, std::uint32_t flags, float layer, BaseState* state,
+         std::unique_ptr<sf::Image> mask, sf::Vector2f pivot);
+
+    void Update(const float& dt) override;
+};
