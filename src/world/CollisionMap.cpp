@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -18,118 +21,19 @@ using Word = std::uint64_t;
 
 constexpr Word kEverySecondBit = 0x5555555555555555;
 
-// Within this distance of the origin a float holds every whole coordinate and every
-// mask position with room to spare, which the shift form of the mapping below relies
-// on. Pairs farther out (never in play: the arena is 1920 x 1080) are mapped sample by
-// sample.
-constexpr float kShiftFormRange = 4194304.0f; // 2^22
+// Rows are read 64 bits at a time from a whole byte, up to 7 bits before the first column
+// wanted, so 56 columns are tested at once.
+constexpr int kStripWidth = 56;
 
-// One bit per mask pixel, row after row, `stride` words to a row.
-struct Plane
-{
-    const Word* words;
-    int stride;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "mask rows are read as little-endian words");
 
-    const Word* Row(int y) const { return words + static_cast<std::size_t>(y) * stride; }
-    bool At(int x, int y) const { return (Row(y)[x / 64] >> (x % 64)) & 1; }
-};
+// Within this distance of the origin a float holds every whole coordinate and every mask
+// position finely enough for MapAxis's pieces to hold. Maps placed farther out (never in
+// play: the arena is 1920 x 1080) are tested sample by sample.
+constexpr float kPiecewiseRange = 4194304.0f; // 2^22
 
-// A mask along one axis as the pixel test sees it: world coordinate c falls on mask
-// pixel trunc(c - origin), the difference taken in float exactly as the sprite's inverse
-// transform takes it, when 0 < c - origin < limit.
-struct Axis
-{
-    float origin; // position - pivot, in float
-    int limit;    // the box's size, or the image's where the box is wider
-};
-
-struct Placement
-{
-    Axis x;
-    Axis y;
-};
-
-float Local(int c, const Axis& axis)
-{
-    return static_cast<float>(c) - axis.origin;
-}
-
-bool Inside(float local, const Axis& axis)
-{
-    return 0.0f < local && local < static_cast<float>(axis.limit);
-}
-
-// The pixel index of coordinate c, or -1 where c falls outside the mask.
-int IndexAt(int c, const Axis& axis)
-{
-    const float local = Local(c, axis);
-    return Inside(local, axis) ? static_cast<int>(local) : -1;
-}
-
-// The smaller of the box's size and the image's: a box reaching into large coordinates
-// can be a pixel wider than its image, and reading that pixel would run past the image.
-int Limit(int boxBegin, int boxEnd, unsigned imageSize)
-{
-    const long long box = static_cast<long long>(boxEnd) - boxBegin;
-    return static_cast<int>(std::min<long long>(box, imageSize));
-}
-
-Placement Place(const CollisionMap::Bounds& box, sf::Vector2f origin, sf::Vector2u imageSize)
-{
-    return {{origin.x, Limit(box.left, box.right, imageSize.x)},
-            {origin.y, Limit(box.top, box.bottom, imageSize.y)}};
-}
-
-CollisionMap::Bounds Intersection(const CollisionMap::Bounds& a, const CollisionMap::Bounds& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-bool Near(float value)
-{
-    return std::fabs(value) <= kShiftFormRange;
-}
-
-bool Near(const Axis& axis)
-{
-    return Near(axis.origin) && static_cast<float>(axis.limit) <= kShiftFormRange;
-}
-
-bool ShiftFormHolds(const CollisionMap::Bounds& area, const Placement& a, const Placement& b)
-{
-    return Near(static_cast<float>(area.left)) && Near(static_cast<float>(area.right)) &&
-           Near(static_cast<float>(area.top)) && Near(static_cast<float>(area.bottom)) &&
-           Near(a.x) && Near(a.y) && Near(b.x) && Near(b.y);
-}
-
-// The first c in [begin, end) for which `holds` is true, or end; `holds` must stay true
-// once it is. `guess` is nearly always the answer or next to it, so it is tried first.
-template <typename Holds> int FirstWhere(int begin, int end, int guess, Holds holds)
-{
-    int low = begin; // holds() is false below low
-    int high = end;  // and true from high on
-    for (int probe : {guess, guess - 1, guess + 1, guess - 2})
-    {
-        if (probe < low || probe >= high)
-            continue;
-        if (holds(probe))
-            high = probe;
-        else
-            low = probe + 1;
-    }
-    while (low < high)
-    {
-        const int middle = low + (high - low) / 2;
-        if (holds(middle))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return high;
-}
-
-// Coordinates [begin, end) that fall on pixel c - shift.
+// Coordinates [begin, end) that fall on mask pixel c - shift.
 struct Piece
 {
     int begin;
@@ -139,7 +43,7 @@ struct Piece
 
 struct Pieces
 {
-    std::array<Piece, 2> piece;
+    std::array<Piece, 2> piece{};
     int count = 0;
 
     void Add(int begin, int end, int shift)
@@ -149,34 +53,110 @@ struct Pieces
     }
 };
 
-// Where the coordinates in [begin, end) fall in the mask. With origin = m + f (m whole,
-// 0 <= f < 1), c - origin lies just below c - m; float rounding lifts it to c - m once
-// f drops below half the float spacing there, and the spacing only grows with c. So the
-// inside coordinates split into at most two pieces: pixel c - m - 1, then pixel c - m.
-Pieces Map(int begin, int end, const Axis& axis)
+// One axis of a placed mask as the pixel test sees it: world coordinate c falls on mask
+// pixel trunc(c - origin), the difference taken in float exactly as the sprite's inverse
+// transform takes it, when 0 < c - origin < limit.
+struct Axis
+{
+    float origin = 0.0f; // position - pivot, in float
+    int limit = 0;       // the box's size, or the image's where that is smaller
+    Pieces inside;       // the box's coordinates that fall inside the mask
+};
+
+struct Axes
+{
+    Axis columns;
+    Axis rows;
+    bool piecewise = false; // whether the pieces were worked out
+};
+
+float Local(int c, const Axis& axis)
+{
+    return static_cast<float>(c) - axis.origin;
+}
+
+// The pixel index of coordinate c, or -1 where c falls outside the mask.
+int IndexAt(int c, const Axis& axis)
+{
+    const float local = Local(c, axis);
+    return 0.0f < local && local < static_cast<float>(axis.limit) ? static_cast<int>(local) : -1;
+}
+
+// A box reaching into large coordinates can be a pixel wider than its image; reading that
+// pixel would run past the image, so the image's size limits the samples too.
+int Limit(int boxBegin, int boxEnd, unsigned imageSize)
+{
+    const long long box = static_cast<long long>(boxEnd) - boxBegin;
+    return static_cast<int>(std::min<long long>(box, imageSize));
+}
+
+bool Near(float value)
+{
+    return std::fabs(value) <= kPiecewiseRange;
+}
+
+// The first c in [begin, end) for which `holds` is true, or end; `holds` must stay true
+// once it is.
+template <typename Holds> int FirstWhere(int begin, int end, Holds holds)
+{
+    while (begin < end)
+    {
+        const int middle = begin + (end - begin) / 2;
+        if (holds(middle))
+            end = middle;
+        else
+            begin = middle + 1;
+    }
+    return end;
+}
+
+// Which coordinates of the box [begin, end) fall inside the mask, and on which pixels.
+// With origin = m + f (m whole, 0 <= f < 1), c - origin lies just below c - m; float
+// rounding lifts it to c - m once f drops below half the float spacing there, and the
+// spacing only grows with c. So the inside coordinates split into at most two pieces:
+// on pixel c - m - 1, then on pixel c - m.
+Pieces MapAxis(int begin, int end, const Axis& axis)
 {
     int whole = static_cast<int>(axis.origin);
     if (static_cast<float>(whole) > axis.origin)
         --whole;
     const int fraction = static_cast<float>(whole) != axis.origin ? 1 : 0;
-    const float limit = static_cast<float>(axis.limit);
-    const int first =
-        FirstWhere(begin, end, whole + 1, [&](int c) { return Local(c, axis) > 0.0f; });
-    const int last = FirstWhere(first, end, whole + axis.limit + fraction,
-                                [&](int c) { return Local(c, axis) >= limit; });
+    // c - origin is exact in sign: c is inside from the first whole number above origin.
+    const int first = std::clamp(whole + 1, begin, end);
+    // Unrounded, c - origin reaches the limit at `last`; rounding can lift the coordinate
+    // before it there too, never one further back.
+    int last = whole + axis.limit + fraction;
+    if (Local(last - 1, axis) >= static_cast<float>(axis.limit))
+        --last;
+    last = std::clamp(last, first, end);
     Pieces pieces;
     if (first == last)
         return pieces;
     auto shift = [&](int c) { return c - static_cast<int>(Local(c, axis)); };
     const int shiftBefore = shift(first);
     const int shiftAfter = shift(last - 1);
-    const int jump =
-        shiftBefore == shiftAfter
-            ? last
-            : FirstWhere(first, last, first, [&](int c) { return shift(c) == shiftAfter; });
+    const int jump = shiftBefore == shiftAfter
+                         ? last
+                         : FirstWhere(first, last, [&](int c) { return shift(c) == shiftAfter; });
     pieces.Add(first, jump, shiftBefore);
     pieces.Add(jump, last, shiftAfter);
     return pieces;
+}
+
+Axes MapAxes(const CollisionMap::Bounds& box, sf::Vector2f origin, sf::Vector2u imageSize)
+{
+    Axes axes;
+    axes.columns = {origin.x, Limit(box.left, box.right, imageSize.x), {}};
+    axes.rows = {origin.y, Limit(box.top, box.bottom, imageSize.y), {}};
+    axes.piecewise = Near(origin.x) && Near(origin.y) && Near(static_cast<float>(box.left)) &&
+                     Near(static_cast<float>(box.right)) && Near(static_cast<float>(box.top)) &&
+                     Near(static_cast<float>(box.bottom));
+    if (axes.piecewise)
+    {
+        axes.columns.inside = MapAxis(box.left, box.right, axes.columns);
+        axes.rows.inside = MapAxis(box.top, box.bottom, axes.rows);
+    }
+    return axes;
 }
 
 // Coordinates [begin, end) that fall on pixel c - shiftA of one mask and c - shiftB of
@@ -192,7 +172,7 @@ struct Run
 struct Runs
 {
     // Two cuts into at most two pieces each leave at most three runs.
-    std::array<Run, 3> run;
+    std::array<Run, 3> run{};
     int count = 0;
 
     const Run* begin() const { return run.data(); }
@@ -215,47 +195,74 @@ Runs Combine(const Pieces& a, const Pieces& b)
     return runs;
 }
 
+// One bit per mask pixel, row after row, `stride` bytes to a row, pixel x in bit x % 8
+// of byte x / 8.
+struct Plane
+{
+    const std::uint8_t* bytes;
+    int stride;
+
+    const std::uint8_t* Row(int y) const { return bytes + static_cast<std::ptrdiff_t>(y) * stride; }
+    bool At(int x, int y) const { return (Row(y)[x / 8] >> (x % 8)) & 1; }
+};
+
 // The first coordinate from `begin` on at an even distance from `origin`.
 int FirstSample(int begin, int origin)
 {
     return begin + ((begin - origin) & 1);
 }
 
-// 64 pixels of a row from pixel `from` on; the row's spare word keeps the read inside.
-Word Window(const Word* row, int from)
+// Up to kStripWidth neighbouring columns of a run, tested on a whole row at once: where
+// they start in each mask's rows, and which of them are sampled.
+struct Strip
 {
-    const Word* word = row + from / 64;
-    const int bit = from % 64;
-    return bit == 0 ? word[0] : (word[0] >> bit) | (word[1] << (64 - bit));
+    int byteA;
+    int bitA;
+    int byteB;
+    int bitB;
+    Word samples;
+};
+
+Strip MakeStrip(const Run& run, int x)
+{
+    const int fromA = x - run.shiftA;
+    const int fromB = x - run.shiftB;
+    const int width = std::min(run.end - x, kStripWidth);
+    const Word samples = kEverySecondBit & ((Word{1} << width) - 1);
+    return {fromA / 8, fromA % 8, fromB / 8, fromB % 8, samples};
 }
 
-bool RowsTouch(const Word* rowA, const Word* rowB, const Run& run, int left)
+// The pixels from bit `bit` of the byte at `from` on; the row's spare bytes keep the read
+// inside the row.
+Word Bits(const std::uint8_t* from, int bit)
 {
-    for (int x = FirstSample(run.begin, left); x < run.end; x += 64)
-    {
-        Word hits = Window(rowA, x - run.shiftA) & Window(rowB, x - run.shiftB) & kEverySecondBit;
-        if (run.end - x < 64)
-            hits &= (Word{1} << (run.end - x)) - 1;
-        if (hits != 0)
-            return true;
-    }
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    return word >> bit;
+}
+
+bool StripTouches(const Plane& a, const Plane& b, const Strip& strip, const Runs& rows, int top)
+{
+    for (const Run& band : rows)
+        for (int y = FirstSample(band.begin, top); y < band.end; y += 2)
+        {
+            const Word hits = Bits(a.Row(y - band.shiftA) + strip.byteA, strip.bitA) &
+                              Bits(b.Row(y - band.shiftB) + strip.byteB, strip.bitB);
+            if ((hits & strip.samples) != 0)
+                return true;
+        }
     return false;
 }
 
-bool Touches(const Plane& a, const Plane& b, const Runs& columns, const Runs& rows,
+bool Touches(const Plane& a, const Plane& b, const Axes& axesA, const Axes& axesB,
              const CollisionMap::Bounds& area)
 {
-    if (columns.count == 0)
-        return false;
-    for (const Run& band : rows)
-        for (int y = FirstSample(band.begin, area.top); y < band.end; y += 2)
-        {
-            const Word* rowA = a.Row(y - band.shiftA);
-            const Word* rowB = b.Row(y - band.shiftB);
-            for (const Run& run : columns)
-                if (RowsTouch(rowA, rowB, run, area.left))
-                    return true;
-        }
+    const Runs columns = Combine(axesA.columns.inside, axesB.columns.inside);
+    const Runs rows = Combine(axesA.rows.inside, axesB.rows.inside);
+    for (const Run& run : columns)
+        for (int x = FirstSample(run.begin, area.left); x < run.end; x += kStripWidth)
+            if (StripTouches(a, b, MakeStrip(run, x), rows, area.top))
+                return true;
     return false;
 }
 
@@ -268,13 +275,13 @@ std::vector<int> SampleIndices(int begin, int end, const Axis& axis)
     return indices;
 }
 
-bool TouchesSampleBySample(const Plane& a, const Plane& b, const CollisionMap::Bounds& area,
-                           const Placement& placeA, const Placement& placeB)
+bool TouchesSampleBySample(const Plane& a, const Plane& b, const Axes& axesA, const Axes& axesB,
+                           const CollisionMap::Bounds& area)
 {
-    const std::vector<int> columnsA = SampleIndices(area.left, area.right, placeA.x);
-    const std::vector<int> columnsB = SampleIndices(area.left, area.right, placeB.x);
-    const std::vector<int> rowsA = SampleIndices(area.top, area.bottom, placeA.y);
-    const std::vector<int> rowsB = SampleIndices(area.top, area.bottom, placeB.y);
+    const std::vector<int> columnsA = SampleIndices(area.left, area.right, axesA.columns);
+    const std::vector<int> columnsB = SampleIndices(area.left, area.right, axesB.columns);
+    const std::vector<int> rowsA = SampleIndices(area.top, area.bottom, axesA.rows);
+    const std::vector<int> rowsB = SampleIndices(area.top, area.bottom, axesB.rows);
     for (std::size_t j = 0; j < rowsA.size(); ++j)
     {
         if (rowsA[j] < 0 || rowsB[j] < 0)
@@ -286,22 +293,54 @@ bool TouchesSampleBySample(const Plane& a, const Plane& b, const CollisionMap::B
     }
     return false;
 }
+
+CollisionMap::Bounds Intersection(const CollisionMap::Bounds& a, const CollisionMap::Bounds& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// The entity's collision map, or none. A cross-cast walks the class hierarchy on every
+// call and costs more than the rest of the pixel test, while whether and where an object
+// carries its map depends only on its class; so the answer is kept per class.
+const CollisionMap* MapOf(const Entity* entity)
+{
+    struct Known
+    {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0; // from the start of the whole object; -1: none
+    };
+    thread_local std::array<Known, 16> known;
+    if (!entity)
+        return nullptr;
+    const std::type_info* type = &typeid(*entity);
+    const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(entity));
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / 16) % known.size()];
+    if (slot.type != type)
+    {
+        const auto* map = dynamic_cast<const CollisionMap*>(entity);
+        slot = {type, map ? reinterpret_cast<const char*>(map) - whole : -1};
+    }
+    if (slot.offset < 0)
+        return nullptr;
+    return std::launder(reinterpret_cast<const CollisionMap*>(whole + slot.offset));
+}
 } // namespace
 
-// Which pixels count as solid for the pixel test. Every row ends with a spare zero word
-// so that 64 pixels can be read from any pixel of the row.
+// Which pixels count as solid for the pixel test. Every row ends with 7 spare zero bytes
+// so that 64 bits can be read from any byte of the row.
 struct CollisionMap::Solid
 {
     explicit Solid(const sf::Image& mask);
 
     sf::Vector2u size;
     int stride;
-    std::vector<Word> asFirst;  // red is 0
-    std::vector<Word> asSecond; // green and blue are 0
+    std::vector<std::uint8_t> asFirst;  // red is 0
+    std::vector<std::uint8_t> asSecond; // green and blue are 0
 };
 
 CollisionMap::Solid::Solid(const sf::Image& mask)
-    : size(mask.getSize()), stride(static_cast<int>((size.x + 63) / 64 + 1)),
+    : size(mask.getSize()), stride(static_cast<int>((size.x + 7) / 8 + 7)),
       asFirst(static_cast<std::size_t>(stride) * size.y),
       asSecond(static_cast<std::size_t>(stride) * size.y)
 {
@@ -309,14 +348,20 @@ CollisionMap::Solid::Solid(const sf::Image& mask)
     for (unsigned y = 0; y < size.y; ++y)
         for (unsigned x = 0; x < size.x; ++x, pixel += 4)
         {
-            const std::size_t word = static_cast<std::size_t>(y) * stride + x / 64;
-            const Word bit = Word{1} << (x % 64);
+            const std::size_t byte = static_cast<std::size_t>(y) * stride + x / 8;
+            const auto bit = static_cast<std::uint8_t>(1u << (x % 8));
             if (pixel[0] == 0)
-                asFirst[word] |= bit;
+                asFirst[byte] |= bit;
             if (pixel[1] == 0 && pixel[2] == 0)
-                asSecond[word] |= bit;
+                asSecond[byte] |= bit;
         }
 }
+
+// A wrapper, as the helpers above cannot name the class's private types.
+struct CollisionMap::Placement
+{
+    Axes axes;
+};
 
 CollisionMap::CollisionMap() = default;
 
@@ -324,7 +369,10 @@ CollisionMap::CollisionMap(const sf::Image* borrowedMask, sf::Vector2f maskPivot
     : pivot(maskPivot), mask(borrowedMask)
 {
     if (mask)
+    {
         solid = std::make_shared<const Solid>(*mask);
+        placement = std::make_unique<Placement>();
+    }
 }
 
 CollisionMap::CollisionMap(std::unique_ptr<sf::Image> ownMask, sf::Vector2f maskPivot)
@@ -334,7 +382,8 @@ CollisionMap::CollisionMap(std::unique_ptr<sf::Image> ownMask, sf::Vector2f mask
 }
 
 CollisionMap::CollisionMap(const CollisionMap& other)
-    : pivot(other.pivot), mask(other.mask), solid(other.solid)
+    : pivot(other.pivot), mask(other.mask), solid(other.solid),
+      placement(other.solid ? std::make_unique<Placement>() : nullptr)
 {
 }
 
@@ -366,29 +415,25 @@ void CollisionMap::SetPosition(sf::Vector2f position)
     bounds.top = static_cast<int>(position.y - pivot.y);
     bounds.right = static_cast<int>(size.x - pivot.x + position.x);
     bounds.bottom = static_cast<int>(size.y - pivot.y + position.y);
+    if (placement)
+        placement->axes = MapAxes(bounds, position - pivot, solid->size);
 }
 
 bool PixelOverlap(Entity* a, Entity* b)
 {
-    const auto* first = dynamic_cast<const CollisionMap*>(a);
-    const auto* second = dynamic_cast<const CollisionMap*>(b);
+    const CollisionMap* first = MapOf(a);
+    const CollisionMap* second = MapOf(b);
     // A map without a mask reads white everywhere.
     if (!first || !second || !first->solid || !second->solid)
         return false;
     const CollisionMap::Bounds area = Intersection(first->bounds, second->bounds);
     if (!(area.left < area.right && area.top < area.bottom))
         return false;
-    const Placement placeA =
-        Place(first->bounds, first->maskPosition - first->pivot, first->solid->size);
-    const Placement placeB =
-        Place(second->bounds, second->maskPosition - second->pivot, second->solid->size);
     const Plane planeA{first->solid->asFirst.data(), first->solid->stride};
     const Plane planeB{second->solid->asSecond.data(), second->solid->stride};
-    if (!ShiftFormHolds(area, placeA, placeB))
-        return TouchesSampleBySample(planeA, planeB, area, placeA, placeB);
-    const Runs columns =
-        Combine(Map(area.left, area.right, placeA.x), Map(area.left, area.right, placeB.x));
-    const Runs rows =
-        Combine(Map(area.top, area.bottom, placeA.y), Map(area.top, area.bottom, placeB.y));
-    return Touches(planeA, planeB, columns, rows, area);
+    const Axes& axesA = first->placement->axes;
+    const Axes& axesB = second->placement->axes;
+    if (axesA.piecewise && axesB.piecewise)
+        return Touches(planeA, planeB, axesA, axesB, area);
+    return TouchesSampleBySample(planeA, planeB, axesA, axesB, area);
 }

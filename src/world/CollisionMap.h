@@ -51,6 +51,9 @@ public:
 private:
     // Everything the pixel test needs of the mask, derived once when the map is made.
     struct Solid;
+    // Where the box's whole coordinates fall in the mask, worked out by SetPosition so
+    // that the pixel test does no float work.
+    struct Placement;
     friend bool PixelOverlap(Entity* a, Entity* b);
 
     Bounds bounds;
@@ -59,6 +62,7 @@ private:
     const sf::Image* mask = nullptr;
     std::unique_ptr<sf::Image> ownedMask;
     std::shared_ptr<const Solid> solid;
+    std::unique_ptr<Placement> placement; // with a mask only
     // Made on the first DrawDebug only: maps are made often (every bullet), drawn rarely.
     std::unique_ptr<sf::Texture> debugTexture;
 };
