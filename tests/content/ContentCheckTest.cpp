@@ -92,4 +92,74 @@ TEST_F(ShippedContent, EveryAnimationLiesInsideItsSheet)
         }
     }
 }
+// True when every pixel is pure black or pure white (alpha aside).
+bool BlackAndWhite(const sf::Image& mask)
+{
+    for (unsigned y = 0; y < mask.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < mask.getSize().x; ++x)
+        {
+            const sf::Color c = mask.getPixel(x, y);
+            const bool black = c.r == 0 && c.g == 0 && c.b == 0;
+            const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+            if (!black && !white)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(ShippedContent, LevelFilesNameWhatExists)
+{
+    WorkingDirectory inside(TF_GAME_DIR);
+    IniFile walls("Config/Level1Walls.txt");
+    ASSERT_FALSE(walls.empty());
+    bool bulletsFlyOverOne = false;
+    for (auto& [name, wall] : walls)
+    {
+        const std::string& sheet = wall.Value("SpriteSheetID");
+        const auto picture = content->GetAnimation(wall.Value("ImageID"), sheet, nullptr);
+        const auto mask = content->GetAnimation(wall.Value("CollisionImageID"), sheet, nullptr);
+        EXPECT_NE(picture->GetSprite(), nullptr) << name;
+        ASSERT_NE(mask->GetSprite(), nullptr) << name;
+        EXPECT_TRUE(BlackAndWhite(mask->GetCurrentFrameImage())) << name;
+        bulletsFlyOverOne = bulletsFlyOverOne || ToInt(wall.Value("halfsize")) > 0;
+    }
+    EXPECT_TRUE(bulletsFlyOverOne);
+
+    IniFile decals("Config/Decals.ini");
+    ASSERT_FALSE(decals.empty());
+    for (auto& [name, decal] : decals)
+    {
+        EXPECT_NE(
+            content->GetAnimation(decal.Value("Animation"), decal.Value("SpriteSheet"), nullptr)
+                ->GetSprite(),
+            nullptr)
+            << name;
+    }
+}
+
+TEST_F(ShippedContent, DeathZoneSurroundsThePlatformAtTheFieldMiddle)
+{
+    WorkingDirectory inside(TF_GAME_DIR);
+    IniSection level = IniFile("Config/Gameplay.ini").Section("Level1");
+    EXPECT_EQ(ToInt(level.Value("FieldMiddleX")), 960);
+    EXPECT_EQ(ToInt(level.Value("FieldMiddleY")), 540);
+    EXPECT_GT(ToFloat(level.Value("StartTime")), 0.0f);
+
+    ASSERT_NE(content->GetImage("Arena"), nullptr);
+    const ContentImage* zone = content->GetImage("arena_01_collision");
+    ASSERT_NE(zone, nullptr);
+    // Placed with its pivot (960, 540) on the field middle, the mask covers the screen.
+    ASSERT_EQ(zone->Size(), sf::Vector2u(1920, 1080));
+    const sf::Image& mask = zone->Pixels();
+    EXPECT_TRUE(BlackAndWhite(mask));
+    EXPECT_EQ(mask.getPixel(960, 540), sf::Color::White);
+    EXPECT_EQ(mask.getPixel(ToInt(level.Value("playerSpawnX")), ToInt(level.Value("playerSpawnY"))),
+              sf::Color::White);
+    EXPECT_EQ(mask.getPixel(5, 5), sf::Color::Black);
+    EXPECT_EQ(mask.getPixel(1915, 1075), sf::Color::Black);
+}
 } // namespace

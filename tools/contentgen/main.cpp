@@ -1,5 +1,6 @@
 // Generates the game's content (pictures, sounds, fonts and their lists) into the
 // game folder's Content/, reproducibly, from code.
+#include "Arena.h"
 #include "Canvas.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv)
     bool ok = StartupScreen(content / "Gfx/StartupScreen.png");
     ok = ok && WriteText(content / "Lists/PreLoading.txt",
                          "StartupScreen Content/Gfx/StartupScreen.png\n");
+
+    ok = ok && Arena::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
