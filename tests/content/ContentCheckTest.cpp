@@ -5,6 +5,9 @@
 #include "Core/IniFile.h"
 #include "support/TempFolder.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -161,5 +164,25 @@ TEST_F(ShippedContent, DeathZoneSurroundsThePlatformAtTheFieldMiddle)
               sf::Color::White);
     EXPECT_EQ(mask.getPixel(5, 5), sf::Color::Black);
     EXPECT_EQ(mask.getPixel(1915, 1075), sf::Color::Black);
+}
+TEST(ShippedMusic, TwoQuietLoops)
+{
+    for (const char* file : {"Content/Music/MenuState.wav", "Content/Music/PlayState.wav"})
+    {
+        sf::InputSoundFile music;
+        ASSERT_TRUE(music.openFromFile(std::string(TF_GAME_DIR) + "/" + file)) << file;
+        EXPECT_GT(music.getDuration().asSeconds(), 5.0f) << file;
+        EXPECT_LT(music.getDuration().asSeconds(), 60.0f) << file;
+        std::vector<sf::Int16> samples(music.getSampleCount());
+        ASSERT_EQ(music.read(samples.data(), samples.size()), samples.size());
+        int peak = 0;
+        for (sf::Int16 sample : samples)
+        {
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        // Audible, but well under full scale: the commentator speaks over it.
+        EXPECT_GT(peak, 32767 / 20) << file;
+        EXPECT_LT(peak, 32767 / 2) << file;
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 // game folder's Content/, reproducibly, from code.
 #include "Arena.h"
 #include "Canvas.h"
+#include "Music.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
 
@@ -153,6 +154,9 @@ int main(int argc, char** argv)
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
     ok = ok && WriteText(content / "SFX/SoundEffects.txt",
                          "PHSkjut Content/SFX/Shot.wav\nBollTillTorn Content/SFX/Transform.wav\n");
+
+    ok = ok && WavWriter::Write((content / "Music/MenuState.wav").string(), Music::MenuLoop());
+    ok = ok && WavWriter::Write((content / "Music/PlayState.wav").string(), Music::MatchLoop());
 
     ok = ok && CopyFile(BoldFont, content / "Fonts/DejaVuSans-Bold.ttf");
     ok = ok && CopyFile(PlainFont, content / "Fonts/DejaVuSans.ttf");

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+// The two music loops, synthesised: a calm one for the menu and a driving one for the
+// match. Both are kept quiet, under the commentator's voice.
+class Music
+{
+public:
+    static std::vector<float> MenuLoop();
+    static std::vector<float> MatchLoop();
+};
