@@ -165,6 +165,27 @@ TEST_F(ShippedContent, DeathZoneSurroundsThePlatformAtTheFieldMiddle)
     EXPECT_EQ(mask.getPixel(5, 5), sf::Color::Black);
     EXPECT_EQ(mask.getPixel(1915, 1075), sf::Color::Black);
 }
+TEST_F(ShippedContent, MenuHasItsPicturesAndStartBox)
+{
+    for (const char* picture : {"MenuBackground", "MenuForeground"})
+    {
+        const ContentImage* image = content->GetImage(picture);
+        ASSERT_NE(image, nullptr) << picture;
+        EXPECT_EQ(image->Size(), sf::Vector2u(1920, 1080)) << picture;
+    }
+    const ContentImage* mask = content->GetImage("startbutton_kollision");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(BlackAndWhite(mask->Pixels()));
+    // The mask's middle is solid, so a robot on the box is seen.
+    EXPECT_EQ(mask->Pixels().getPixel(mask->Size().x / 2, mask->Size().y / 2), sf::Color::Black);
+    for (const char* id : {"startbutton_activate", "startbutton_deactivate"})
+    {
+        const auto animation = content->GetAnimation(id, "startbutton", nullptr);
+        EXPECT_NE(animation->GetSprite(), nullptr) << id;
+        EXPECT_GT(animation->GetFrameCount(), 1) << id;
+    }
+}
+
 TEST(ShippedMusic, TwoQuietLoops)
 {
     for (const char* file : {"Content/Music/MenuState.wav", "Content/Music/PlayState.wav"})

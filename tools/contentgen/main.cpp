@@ -2,6 +2,7 @@
 // game folder's Content/, reproducibly, from code.
 #include "Arena.h"
 #include "Canvas.h"
+#include "Menu.h"
 #include "Music.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
                          "StartupScreen Content/Gfx/StartupScreen.png\n");
 
     ok = ok && Arena::Write(content);
+    ok = ok && Menu::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
