@@ -1,10 +1,10 @@
 #include "Arena.h"
 
+#include "AnimationSheet.h"
 #include "Canvas.h"
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -16,26 +16,6 @@ float EllipseDistance(float x, float y)
     const float dx = (x - Arena::CentreX) / Arena::RadiusX;
     const float dy = (y - Arena::CentreY) / Arena::RadiusY;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-std::string AnimationLine(const std::string& id, int x, int y, int columns, int frames, int width,
-                          int height, float delay, bool loop)
-{
-    std::ostringstream line;
-    line << "    <Animation Id=\"" << id << "\" PosInSpriteSheetX=\"" << x
-         << "\" PosInSpriteSheetY=\"" << y << "\" Columns=\"" << columns << "\" Frames=\"" << frames
-         << "\" FrameWidth=\"" << width << "\" FrameHeight=\"" << height << "\" xPivot=\""
-         << width / 2.0f << "\" yPivot=\"" << height / 2.0f << "\" Delay=\"" << delay
-         << "\" Loop=\"" << (loop ? 1 : 0) << "\"/>\n";
-    return line.str();
-}
-
-bool WriteAnimations(const fs::path& file, const std::string& lines)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << "<?xml version=\"1.0\"?>\n<Sheet>\n  <Animations>\n"
-        << lines << "  </Animations>\n</Sheet>\n";
-    return static_cast<bool>(out);
 }
 
 // A metal crate seen from above, in a frame of `size` at (left, top).
@@ -117,11 +97,12 @@ bool Arena::Walls(const fs::path& content)
     sheet.Rectangle(2, 82, 76, 76, sf::Color::Black);
     sheet.Rectangle(82, 84, 216, 22, sf::Color::Black);
     return sheet.Save((content / "Gfx/Walls.png").string()) &&
-           WriteAnimations(content / "Animations/walls.xml",
-                           AnimationLine("crate", 0, 0, 1, 1, 80, 80, 100, true) +
-                               AnimationLine("crate_mask", 0, 80, 1, 1, 80, 80, 100, true) +
-                               AnimationLine("rail", 80, 0, 1, 1, 220, 30, 100, true) +
-                               AnimationLine("rail_mask", 80, 80, 1, 1, 220, 30, 100, true));
+           AnimationSheet::Write(
+               content / "Animations/walls.xml",
+               AnimationSheet::Line("crate", 0, 0, 1, 1, 80, 80, 100, true) +
+                   AnimationSheet::Line("crate_mask", 0, 80, 1, 1, 80, 80, 100, true) +
+                   AnimationSheet::Line("rail", 80, 0, 1, 1, 220, 30, 100, true) +
+                   AnimationSheet::Line("rail_mask", 80, 80, 1, 1, 220, 30, 100, true));
 }
 
 bool Arena::Decals(const fs::path& content)
@@ -139,9 +120,10 @@ bool Arena::Decals(const fs::path& content)
     sheet.Glow(384, 128, 110, sf::Color(30, 26, 22, 120));
     sheet.Glow(384, 128, 40, sf::Color(20, 16, 12, 120));
     return sheet.Save((content / "Gfx/Decals.png").string()) &&
-           WriteAnimations(content / "Animations/decals.xml",
-                           AnimationLine("emblem", 0, 0, 1, 1, 256, 256, 100, true) +
-                               AnimationLine("scorch", 256, 0, 1, 1, 256, 256, 100, true));
+           AnimationSheet::Write(
+               content / "Animations/decals.xml",
+               AnimationSheet::Line("emblem", 0, 0, 1, 1, 256, 256, 100, true) +
+                   AnimationSheet::Line("scorch", 256, 0, 1, 1, 256, 256, 100, true));
 }
 
 bool Arena::Write(const fs::path& content)

@@ -1,18 +1,16 @@
 #include "Menu.h"
 
+#include "AnimationSheet.h"
 #include "Canvas.h"
 #include "TextRenderer.h"
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-const char* const BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const PlainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int Frames = 8;
 
 // One frame of the start box: a pad whose glow follows `light` (0 dark, 1 full).
@@ -31,16 +29,6 @@ void Pad(Canvas& sheet, TextRenderer& text, int left, int top, float light)
     text.DrawCentred(sheet, "START", 28, left + size / 2, top + size / 2 + 10, letters);
 }
 
-std::string Animation(const std::string& id, int y, float delay, bool loop)
-{
-    std::ostringstream line;
-    line << "    <Animation Id=\"" << id << "\" PosInSpriteSheetX=\"0\" PosInSpriteSheetY=\"" << y
-         << "\" Columns=\"" << Frames << "\" Frames=\"" << Frames << "\" FrameWidth=\""
-         << Menu::BoxSize << "\" FrameHeight=\"" << Menu::BoxSize << "\" xPivot=\""
-         << Menu::BoxSize / 2 << "\" yPivot=\"" << Menu::BoxSize / 2 << "\" Delay=\"" << delay
-         << "\" Loop=\"" << (loop ? 1 : 0) << "\"/>\n";
-    return line.str();
-}
 } // namespace
 
 bool Menu::Background(const fs::path& file)
@@ -62,8 +50,8 @@ bool Menu::Background(const fs::path& file)
     {
         canvas.Rectangle(FenceLeft, y, width, 2, sf::Color(60, 70, 96));
     }
-    TextRenderer bold(BoldFont);
-    TextRenderer plain(PlainFont);
+    TextRenderer bold(TextRenderer::BoldFont);
+    TextRenderer plain(TextRenderer::PlainFont);
     if (!bold.IsReady() || !plain.IsReady())
     {
         return false;
@@ -102,7 +90,7 @@ bool Menu::Foreground(const fs::path& file)
 
 bool Menu::StartBox(const fs::path& content)
 {
-    TextRenderer bold(BoldFont);
+    TextRenderer bold(TextRenderer::BoldFont);
     if (!bold.IsReady())
     {
         return false;
@@ -118,11 +106,15 @@ bool Menu::StartBox(const fs::path& content)
     Canvas mask(BoxSize, BoxSize, sf::Color::White);
     mask.Rectangle(16, 16, BoxSize - 32, BoxSize - 32, sf::Color::Black);
 
-    std::ofstream xml(content / "Animations/startbutton.xml", std::ios::binary);
-    xml << "<?xml version=\"1.0\"?>\n<Sheet>\n  <Animations>\n"
-        << Animation("startbutton_activate", 0, 60, true)
-        << Animation("startbutton_deactivate", BoxSize, 80, false) << "  </Animations>\n</Sheet>\n";
-    return static_cast<bool>(xml) && sheet.Save((content / "Gfx/StartButton.png").string()) &&
+    const auto animation = [](const char* id, int row, float delay, bool loop)
+    {
+        return AnimationSheet::Line(id, 0, row * BoxSize, Frames, Frames, BoxSize, BoxSize, delay,
+                                    loop);
+    };
+    return AnimationSheet::Write(content / "Animations/startbutton.xml",
+                                 animation("startbutton_activate", 0, 60, true) +
+                                     animation("startbutton_deactivate", 1, 80, false)) &&
+           sheet.Save((content / "Gfx/StartButton.png").string()) &&
            mask.Save((content / "Gfx/StartButtonMask.png").string());
 }
 

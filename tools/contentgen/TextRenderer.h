@@ -9,6 +9,10 @@ class Canvas;
 class TextRenderer
 {
 public:
+    // The DejaVu fonts of Debian's fonts-dejavu-core, which the game also ships.
+    static constexpr const char* BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* PlainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
     explicit TextRenderer(const std::string& fontPath);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;

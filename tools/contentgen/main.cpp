@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char* const BoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* const PlainFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float Pi = 3.14159265f;
 
 // The players' colours, in player order.
@@ -73,8 +71,8 @@ bool StartupScreen(const fs::path& file)
         Ball(canvas, 960 + 700 * std::cos(angle), 560 + 330 * std::sin(angle), 34,
              PlayerColours[player]);
     }
-    TextRenderer bold(BoldFont);
-    TextRenderer plain(PlainFont);
+    TextRenderer bold(TextRenderer::BoldFont);
+    TextRenderer plain(TextRenderer::PlainFont);
     if (!bold.IsReady() || !plain.IsReady())
     {
         std::cerr << "contentgen: the DejaVu fonts are missing (fonts-dejavu-core)\n";
@@ -160,8 +158,8 @@ int main(int argc, char** argv)
     ok = ok && WavWriter::Write((content / "Music/MenuState.wav").string(), Music::MenuLoop());
     ok = ok && WavWriter::Write((content / "Music/PlayState.wav").string(), Music::MatchLoop());
 
-    ok = ok && CopyFile(BoldFont, content / "Fonts/DejaVuSans-Bold.ttf");
-    ok = ok && CopyFile(PlainFont, content / "Fonts/DejaVuSans.ttf");
+    ok = ok && CopyFile(TextRenderer::BoldFont, content / "Fonts/DejaVuSans-Bold.ttf");
+    ok = ok && CopyFile(TextRenderer::PlainFont, content / "Fonts/DejaVuSans.ttf");
     ok = ok && WriteText(content / "Fonts/Fonts.txt", "tempFont Content/Fonts/DejaVuSans-Bold.ttf\n"
                                                       "ausprobe Content/Fonts/DejaVuSans.ttf\n");
     if (!ok)

@@ -3,6 +3,7 @@
 #include "Core/GamePath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <sstream>

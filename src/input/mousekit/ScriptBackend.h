@@ -2,7 +2,6 @@
 
 #include "input/mousekit/MouseBackend.h"
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
