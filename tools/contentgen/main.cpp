@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Menu.h"
 #include "Music.h"
+#include "Palette.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
 
@@ -19,10 +20,6 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr float Pi = 3.14159265f;
-
-// The players' colours, in player order.
-const sf::Color PlayerColours[] = {{60, 200, 90},  {60, 130, 240}, {240, 210, 50}, {160, 80, 220},
-                                   {240, 120, 40}, {50, 210, 210}, {230, 70, 110}, {200, 200, 200}};
 
 // A small deterministic noise source, so every build makes the same files.
 class Noise
@@ -65,11 +62,11 @@ bool StartupScreen(const fs::path& file)
         canvas.Disc(960 + 700 * std::cos(angle), 560 + 330 * std::sin(angle), 5,
                     sf::Color(90, 200, 255, 60));
     }
-    for (int player = 0; player < 8; ++player)
+    for (int player = 0; player < Palette::PlayerCount; ++player)
     {
         const float angle = Pi * 2.0f * player / 8.0f + 0.3f;
         Ball(canvas, 960 + 700 * std::cos(angle), 560 + 330 * std::sin(angle), 34,
-             PlayerColours[player]);
+             Palette::Players[player].colour);
     }
     TextRenderer bold(TextRenderer::BoldFont);
     TextRenderer plain(TextRenderer::PlainFont);
