@@ -14,15 +14,21 @@ void Canvas::Blend(int x, int y, sf::Color colour)
     {
         return;
     }
+    // "Over" compositing with straight alpha: a half-transparent colour painted on a
+    // transparent sheet keeps its own colour instead of darkening towards black.
     const sf::Color under = image.getPixel(x, y);
     const float a = colour.a / 255.0f;
-    const float keep = 1.0f - a;
-    const auto mix = [a, keep](sf::Uint8 over, sf::Uint8 base)
-    { return static_cast<sf::Uint8>(std::lround(over * a + base * keep)); };
-    const auto alpha = static_cast<sf::Uint8>(std::lround(colour.a + under.a * keep));
+    const float underA = under.a / 255.0f * (1.0f - a);
+    const float outA = a + underA;
+    if (outA <= 0.0f)
+    {
+        return;
+    }
+    const auto mix = [a, underA, outA](sf::Uint8 over, sf::Uint8 base)
+    { return static_cast<sf::Uint8>(std::lround((over * a + base * underA) / outA)); };
     image.setPixel(x, y,
                    sf::Color(mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
-                             std::max<sf::Uint8>(alpha, under.a)));
+                             static_cast<sf::Uint8>(std::lround(outA * 255.0f))));
 }
 
 void Canvas::VerticalGradient(sf::Color top, sf::Color bottom)
