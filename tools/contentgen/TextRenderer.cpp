@@ -61,11 +61,20 @@ int TextRenderer::Measure(const std::string& text, unsigned pixelSize)
 void TextRenderer::DrawCentred(Canvas& canvas, const std::string& text, unsigned pixelSize, int x,
                                int y, sf::Color colour)
 {
+    if (face)
+    {
+        DrawLeft(canvas, text, pixelSize, x - Measure(text, pixelSize) / 2, y, colour);
+    }
+}
+
+void TextRenderer::DrawLeft(Canvas& canvas, const std::string& text, unsigned pixelSize, int x,
+                            int y, sf::Color colour)
+{
     if (!face)
     {
         return;
     }
-    int penX = x - Measure(text, pixelSize) / 2;
+    int penX = x;
     FT_Set_Pixel_Sizes(Face(face), 0, pixelSize);
     for (unsigned char c : text)
     {

@@ -24,6 +24,9 @@ public:
     // Writes the text with its baseline at y, centred on x.
     void DrawCentred(Canvas& canvas, const std::string& text, unsigned pixelSize, int x, int y,
                      sf::Color colour);
+    // Writes the text with its baseline at y, starting at x.
+    void DrawLeft(Canvas& canvas, const std::string& text, unsigned pixelSize, int x, int y,
+                  sf::Color colour);
 
 private:
     void* library = nullptr;

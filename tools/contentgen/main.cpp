@@ -2,10 +2,12 @@
 // game folder's Content/, reproducibly, from code.
 #include "Arena.h"
 #include "Canvas.h"
+#include "Gallery.h"
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
 #include "TextRenderer.h"
+#include "Voices.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -129,9 +131,13 @@ bool CopyFile(const fs::path& from, const fs::path& to)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[2]) == "--gallery")
+    {
+        return Gallery::Write(argv[1], argv[3]) ? 0 : 1;
+    }
     if (argc != 2)
     {
-        std::cerr << "usage: contentgen <Content folder>\n";
+        std::cerr << "usage: contentgen <Content folder> [--gallery <output folder>]\n";
         return 2;
     }
     const fs::path content = argv[1];
@@ -149,8 +155,15 @@ int main(int argc, char** argv)
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
+    const std::string voices = Voices::Write(content);
+    if (voices.empty())
+    {
+        std::cerr << "contentgen: espeak-ng could not speak the commentator's lines\n";
+        return 1;
+    }
     ok = ok && WriteText(content / "SFX/SoundEffects.txt",
-                         "PHSkjut Content/SFX/Shot.wav\nBollTillTorn Content/SFX/Transform.wav\n");
+                         "PHSkjut Content/SFX/Shot.wav\nBollTillTorn Content/SFX/Transform.wav\n" +
+                             voices);
 
     ok = ok && WavWriter::Write((content / "Music/MenuState.wav").string(), Music::MenuLoop());
     ok = ok && WavWriter::Write((content / "Music/PlayState.wav").string(), Music::MatchLoop());
