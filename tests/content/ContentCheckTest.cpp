@@ -1,8 +1,8 @@
 // Loads the generated game folder with the game's own readers and checks that every
 // name the game looks up is there. Runs under a virtual X display (pictures need one).
 #include "Core/ContentList.h"
-#include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "content/ShippedContent.h"
 #include "support/TempFolder.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -11,45 +11,54 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace
+void ShippedContent::SetUpTestSuite()
 {
-class ShippedContent : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
+    WorkingDirectory inside(TF_GAME_DIR);
+    content = std::make_unique<ContentManager>();
+    testing::internal::CaptureStdout();
+    IniFile lists("Config\\Content.ini");
+    for (const char* section : {"PreLoading", "Game"})
     {
-        WorkingDirectory inside(TF_GAME_DIR);
-        content = std::make_unique<ContentManager>();
-        testing::internal::CaptureStdout();
-        IniFile lists("Config\\Content.ini");
-        for (const char* section : {"PreLoading", "Game"})
+        for (const auto& [key, list] : lists.Section(section))
         {
-            for (const auto& [key, list] : lists.Section(section))
+            content->LoadImageList(list);
+            std::ifstream in(list, std::ios::binary);
+            for (const ContentList::Record& record : ContentList::Read(in))
             {
-                content->LoadImageList(list);
-                std::ifstream in(list, std::ios::binary);
-                for (const ContentList::Record& record : ContentList::Read(in))
-                {
-                    imageAliases.push_back(record.alias);
-                }
+                imageAliases.push_back(record.alias);
             }
         }
-        content->LoadSoundList("Content/SFX/SoundEffects.txt");
-        content->LoadFontList("Content/Fonts/Fonts.txt");
-        content->LoadAnimations(nullptr);
-        messages = testing::internal::GetCapturedStdout();
     }
-    static void TearDownTestSuite() { content.reset(); }
-
-    static std::unique_ptr<ContentManager> content;
-    static std::string messages;
-    static std::vector<std::string> imageAliases;
-};
+    content->LoadSoundList("Content/SFX/SoundEffects.txt");
+    content->LoadFontList("Content/Fonts/Fonts.txt");
+    content->LoadAnimations(nullptr);
+    messages = testing::internal::GetCapturedStdout();
+}
 
 std::unique_ptr<ContentManager> ShippedContent::content;
 std::string ShippedContent::messages;
 std::vector<std::string> ShippedContent::imageAliases;
 
+bool BlackAndWhite(const sf::Image& mask)
+{
+    for (unsigned y = 0; y < mask.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < mask.getSize().x; ++x)
+        {
+            const sf::Color c = mask.getPixel(x, y);
+            const bool black = c.r == 0 && c.g == 0 && c.b == 0;
+            const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+            if (!black && !white)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+namespace
+{
 TEST_F(ShippedContent, EveryListedFileLoads)
 {
     EXPECT_EQ(messages.find("failed to load"), std::string::npos) << messages;
@@ -95,25 +104,6 @@ TEST_F(ShippedContent, EveryAnimationLiesInsideItsSheet)
         }
     }
 }
-// True when every pixel is pure black or pure white (alpha aside).
-bool BlackAndWhite(const sf::Image& mask)
-{
-    for (unsigned y = 0; y < mask.getSize().y; ++y)
-    {
-        for (unsigned x = 0; x < mask.getSize().x; ++x)
-        {
-            const sf::Color c = mask.getPixel(x, y);
-            const bool black = c.r == 0 && c.g == 0 && c.b == 0;
-            const bool white = c.r == 255 && c.g == 255 && c.b == 255;
-            if (!black && !white)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 TEST_F(ShippedContent, LevelFilesNameWhatExists)
 {
     WorkingDirectory inside(TF_GAME_DIR);
