@@ -25,6 +25,27 @@ void Canvas::Blend(int x, int y, sf::Color colour)
                              std::max<sf::Uint8>(alpha, under.a)));
 }
 
+void Canvas::Paint(int x, int y, sf::Color colour)
+{
+    if (x < 0 || y < 0 || x >= static_cast<int>(Width()) || y >= static_cast<int>(Height()))
+    {
+        return;
+    }
+    const sf::Color under = image.getPixel(x, y);
+    const float over = colour.a / 255.0f;
+    const float below = under.a / 255.0f * (1.0f - over);
+    const float cover = over + below;
+    if (cover <= 0.0f)
+    {
+        return;
+    }
+    const auto mix = [over, below, cover](sf::Uint8 top, sf::Uint8 base)
+    { return static_cast<sf::Uint8>(std::lround((top * over + base * below) / cover)); };
+    image.setPixel(x, y,
+                   sf::Color(mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+                             static_cast<sf::Uint8>(std::lround(cover * 255.0f))));
+}
+
 void Canvas::VerticalGradient(sf::Color top, sf::Color bottom)
 {
     for (unsigned y = 0; y < Height(); ++y)

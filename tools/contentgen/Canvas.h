@@ -11,6 +11,9 @@ public:
 
     // Blends `colour` over the pixel; points outside the picture are ignored.
     void Blend(int x, int y, sf::Color colour);
+    // Lays `colour` over the pixel the way a sprite is drawn, so soft edges over the
+    // transparent parts of a sprite sheet keep their colour instead of darkening.
+    void Paint(int x, int y, sf::Color colour);
     // A vertical gradient over the whole picture.
     void VerticalGradient(sf::Color top, sf::Color bottom);
     // A filled disc with a soft edge one pixel wide.

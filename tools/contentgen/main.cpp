@@ -2,6 +2,7 @@
 // game folder's Content/, reproducibly, from code.
 #include "Arena.h"
 #include "Canvas.h"
+#include "Effects.h"
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
 
     ok = ok && Arena::Write(content);
     ok = ok && Menu::Write(content);
+    ok = ok && Effects::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
