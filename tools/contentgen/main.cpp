@@ -6,6 +6,7 @@
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
+#include "PowerUps.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
 
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     ok = ok && Arena::Write(content);
     ok = ok && Menu::Write(content);
     ok = ok && Effects::Write(content);
+    ok = ok && PowerUps::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
