@@ -3,6 +3,7 @@
 #include "Arena.h"
 #include "Canvas.h"
 #include "Effects.h"
+#include "HealthBars.h"
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     ok = ok && Menu::Write(content);
     ok = ok && Effects::Write(content);
     ok = ok && PowerUps::Write(content);
+    ok = ok && HealthBars::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
