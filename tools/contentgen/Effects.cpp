@@ -126,6 +126,7 @@ bool Burst(const fs::path& content, const char* alias, const char* picture, int 
 {
     Canvas sheet(size * Effects::BurstFrames, size);
     const int drawn = Effects::BurstFrames - 1;
+    // The last drawn frame stops short of the end, so a faint trace is left to fade out.
     for (int frame = 0; frame < drawn; ++frame)
     {
         draw(sheet, sf::IntRect(frame * size, 0, size, size),

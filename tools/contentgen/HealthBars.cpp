@@ -118,31 +118,30 @@ void Bar(Canvas& sheet, int player)
     }
 }
 
-// One frame of the highlight: a soft slanted stripe crossing the bar, or nothing during
-// the pause.
+// A stripe across the bar, leaning forwards, centred on `middle`.
+Shapes::Distance Stripe(float middle, float halfWidth)
+{
+    const float lean = HealthBars::BarHeight * 0.3f;
+    const float bottom = HealthBars::BarHeight;
+    return Shapes::Polygon({{middle - halfWidth + lean, 0},
+                            {middle + halfWidth + lean, 0},
+                            {middle + halfWidth - lean, bottom},
+                            {middle - halfWidth - lean, bottom}});
+}
+
+// One frame of the highlight: a soft stripe crossing the bar, or nothing during the pause.
 void Sweep(Canvas& sheet, int frame)
 {
-    const sf::IntRect cell(frame % Columns * HealthBars::BarWidth,
-                           SweepTop + frame / Columns * HealthBars::BarHeight, HealthBars::BarWidth,
-                           HealthBars::BarHeight);
     if (frame >= SweepFrames)
     {
         return;
     }
+    const sf::IntRect cell(frame % Columns * HealthBars::BarWidth,
+                           SweepTop + frame / Columns * HealthBars::BarHeight, HealthBars::BarWidth,
+                           HealthBars::BarHeight);
     const float middle = -24 + (HealthBars::BarWidth + 48.0f) * frame / (SweepFrames - 1);
-    const float half = HealthBars::BarHeight / 2.0f;
-    Shapes::Fill(sheet, cell,
-                 Shapes::Polygon({{middle - 8 + half * 0.6f, 0},
-                                  {middle + 8 + half * 0.6f, 0},
-                                  {middle + 8 - half * 0.6f, 2 * half},
-                                  {middle - 8 - half * 0.6f, 2 * half}}),
-                 sf::Color(255, 255, 255, 30));
-    Shapes::Fill(sheet, cell,
-                 Shapes::Polygon({{middle - 3 + half * 0.6f, 0},
-                                  {middle + 3 + half * 0.6f, 0},
-                                  {middle + 3 - half * 0.6f, 2 * half},
-                                  {middle - 3 - half * 0.6f, 2 * half}}),
-                 sf::Color(255, 255, 255, 45));
+    Shapes::Fill(sheet, cell, Stripe(middle, 8), sf::Color(255, 255, 255, 30));
+    Shapes::Fill(sheet, cell, Stripe(middle, 3), sf::Color(255, 255, 255, 45));
 }
 
 std::string Animations()
