@@ -6,12 +6,19 @@
 std::string AnimationSheet::Line(const std::string& id, int x, int y, int columns, int frames,
                                  int width, int height, float delay, bool loop)
 {
+    return Line(id, x, y, columns, frames, width, height, width / 2.0f, height / 2.0f, delay, loop);
+}
+
+std::string AnimationSheet::Line(const std::string& id, int x, int y, int columns, int frames,
+                                 int width, int height, float xPivot, float yPivot, float delay,
+                                 bool loop)
+{
     std::ostringstream line;
     line << "    <Animation Id=\"" << id << "\" PosInSpriteSheetX=\"" << x
          << "\" PosInSpriteSheetY=\"" << y << "\" Columns=\"" << columns << "\" Frames=\"" << frames
-         << "\" FrameWidth=\"" << width << "\" FrameHeight=\"" << height << "\" xPivot=\""
-         << width / 2.0f << "\" yPivot=\"" << height / 2.0f << "\" Delay=\"" << delay
-         << "\" Loop=\"" << (loop ? 1 : 0) << "\"/>\n";
+         << "\" FrameWidth=\"" << width << "\" FrameHeight=\"" << height << "\" xPivot=\"" << xPivot
+         << "\" yPivot=\"" << yPivot << "\" Delay=\"" << delay << "\" Loop=\"" << (loop ? 1 : 0)
+         << "\"/>\n";
     return line.str();
 }
 

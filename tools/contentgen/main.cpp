@@ -2,10 +2,13 @@
 // game folder's Content/, reproducibly, from code.
 #include "Arena.h"
 #include "Canvas.h"
+#include "Effects.h"
 #include "Gallery.h"
+#include "HealthBars.h"
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
+#include "PowerUps.h"
 #include "TextRenderer.h"
 #include "Voices.h"
 #include "WavWriter.h"
@@ -152,6 +155,9 @@ int main(int argc, char** argv)
 
     ok = ok && Arena::Write(content);
     ok = ok && Menu::Write(content);
+    ok = ok && Effects::Write(content);
+    ok = ok && PowerUps::Write(content);
+    ok = ok && HealthBars::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
