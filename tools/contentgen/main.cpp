@@ -5,6 +5,7 @@
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
+#include "Robots.h"
 #include "TextRenderer.h"
 #include "WavWriter.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
 
     ok = ok && Arena::Write(content);
     ok = ok && Menu::Write(content);
+    ok = ok && Robots::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
