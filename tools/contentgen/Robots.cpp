@@ -7,6 +7,7 @@
 #include "Light.h"
 #include "Palette.h"
 #include "RobotBall.h"
+#include "RobotBursts.h"
 #include "RobotTransformation.h"
 #include "RobotTurret.h"
 
@@ -228,9 +229,10 @@ bool Robots::Write(const fs::path& content)
         list << "robot_" << LowerCaseName(player) << " Content/Gfx/Robot"
              << Palette::Players[player].name << ".png\n";
     }
-    list << "CollisionMap Content/Gfx/RobotCollision.png\n"
+    list << "robot_bursts Content/Gfx/RobotBursts.png\n"
+            "CollisionMap Content/Gfx/RobotCollision.png\n"
             "circles Content/Gfx/RobotCircles.png\n";
     list.close();
-    return static_cast<bool>(list) && PlayerSheets(content) &&
+    return static_cast<bool>(list) && PlayerSheets(content) && RobotBursts::Write(content) &&
            CollisionMask(content / "Gfx/RobotCollision.png") && Circles(content);
 }

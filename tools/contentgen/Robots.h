@@ -4,8 +4,8 @@
 #include <string>
 
 // Every player's robot: a sprite sheet per player with the rolling ball, the turret, its
-// shots and its transformation in all sixteen directions; the robots' collision mask; and the
-// glowing circles that show whose robot is whose.
+// shots and its transformation in all sixteen directions; the shared bursts; the robots'
+// collision mask; and the glowing circles that show whose robot is whose.
 class Robots
 {
 public:
