@@ -39,8 +39,8 @@ public:
     // A glow: colour fading from the centre out to `radius`.
     void Glow(float cx, float cy, float radius, sf::Color colour);
     void Rectangle(int left, int top, int width, int height, sf::Color colour);
-    // Blends what `shader` draws into the area, several samples per pixel so that edges
-    // and fine markings come out smooth.
+    // Lays what `shader` draws over the area, several samples per pixel so that edges and
+    // fine markings come out smooth.
     void Paint(int left, int top, int width, int height, const Shader& shader);
     // Paints the same area of every canvas, each in its own colour, for the cost of painting
     // two.
