@@ -96,3 +96,113 @@ void Canvas::Rectangle(int left, int top, int width, int height, sf::Color colou
         }
     }
 }
+
+namespace
+{
+// The pixels of the two pictures of a tinted painting, and how much their samples disagree.
+struct PixelPair
+{
+    Colour black;
+    Colour white;
+    float spread = 0.0f;
+};
+
+// Adds a sample to an alpha-weighted sum, and how far it strays from the first sample's colour
+// to the spread.
+void Accumulate(Colour& sum, const Colour& sample, const Colour& first, float& spread)
+{
+    const Colour weighted{sample.r * sample.a, sample.g * sample.a, sample.b * sample.a, sample.a};
+    const Colour firstWeighted{first.r * first.a, first.g * first.a, first.b * first.a, first.a};
+    spread = std::max({spread, std::abs(weighted.r - firstWeighted.r),
+                       std::abs(weighted.g - firstWeighted.g),
+                       std::abs(weighted.b - firstWeighted.b), std::abs(weighted.a - first.a)});
+    sum = {sum.r + weighted.r, sum.g + weighted.g, sum.b + weighted.b, sum.a + weighted.a};
+}
+
+Colour Resolve(const Colour& sum, int samples)
+{
+    if (sum.a <= 0.0f)
+    {
+        return {};
+    }
+    return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / samples};
+}
+
+// The average of n×n samples spread evenly over the pixel at (x, y).
+PixelPair Average(const Canvas::TintedShader& shader, int x, int y, int n)
+{
+    PixelPair pixel;
+    Canvas::Tinted first;
+    for (int row = 0; row < n; ++row)
+    {
+        for (int column = 0; column < n; ++column)
+        {
+            const Canvas::Tinted sample = shader(x + (column + 0.5f) / n, y + (row + 0.5f) / n);
+            if (row == 0 && column == 0)
+            {
+                first = sample;
+            }
+            Accumulate(pixel.black, sample.black, first.black, pixel.spread);
+            Accumulate(pixel.white, sample.white, first.white, pixel.spread);
+        }
+    }
+    pixel.black = Resolve(pixel.black, n * n);
+    pixel.white = Resolve(pixel.white, n * n);
+    return pixel;
+}
+
+// The pixel in `colour`, between its black and white pictures; both have the same alpha.
+Colour InColour(const PixelPair& pixel, sf::Color colour)
+{
+    const auto channel = [](float black, float white, sf::Uint8 tint)
+    { return black + (white - black) * (tint / 255.0f); };
+    return {channel(pixel.black.r, pixel.white.r, colour.r),
+            channel(pixel.black.g, pixel.white.g, colour.g),
+            channel(pixel.black.b, pixel.white.b, colour.b), pixel.black.a};
+}
+} // namespace
+
+void Canvas::Lay(int x, int y, const Colour& colour)
+{
+    if (x < 0 || y < 0 || x >= static_cast<int>(Width()) || y >= static_cast<int>(Height()))
+    {
+        return;
+    }
+    image.setPixel(x, y, colour.Over(Colour::From(image.getPixel(x, y))).ToColor());
+}
+
+void Canvas::Paint(int left, int top, int width, int height, const Shader& shader)
+{
+    PaintTinted({{*this, sf::Color::White}}, left, top, width, height,
+                [&shader](float x, float y)
+                {
+                    const Colour colour = shader(x, y);
+                    return Tinted{colour, colour};
+                });
+}
+
+void Canvas::PaintTinted(const std::vector<Tinting>& canvases, int left, int top, int width,
+                         int height, const TintedShader& shader)
+{
+    // Four samples suffice on smooth shading; pixels on an edge get nine.
+    constexpr float Uneven = 0.06f;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            PixelPair pixel = Average(shader, x, y, 2);
+            if (pixel.spread > Uneven)
+            {
+                pixel = Average(shader, x, y, 3);
+            }
+            if (pixel.black.a <= 0.0f)
+            {
+                continue;
+            }
+            for (const Tinting& tinting : canvases)
+            {
+                tinting.canvas.Lay(left + x, top + y, InColour(pixel, tinting.colour));
+            }
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "Music.h"
 #include "Palette.h"
 #include "PowerUps.h"
+#include "Robots.h"
 #include "TextRenderer.h"
 #include "Voices.h"
 #include "WavWriter.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
     ok = ok && Effects::Write(content);
     ok = ok && PowerUps::Write(content);
     ok = ok && HealthBars::Write(content);
+    ok = ok && Robots::Write(content);
 
     ok = ok && WavWriter::Write((content / "SFX/Shot.wav").string(), ShotSound());
     ok = ok && WavWriter::Write((content / "SFX/Transform.wav").string(), TransformSound());
