@@ -1,5 +1,6 @@
 #include "Core/BaseState.h"
 
+#include "gui/GuiManager.h"
 #include "world/DecalManager.h"
 #include "world/EntityManager.h"
 
@@ -15,6 +16,7 @@ bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow
 {
     entityManager = std::make_unique<EntityManager>(this);
     decalManager = std::make_unique<DecalManager>();
+    guiManager = std::make_unique<GuiManager>();
     stateManager = manager;
     if (stateManager == nullptr)
     {
@@ -47,6 +49,8 @@ void BaseState::Shutdown()
         initRan = false;
         Cleanup();
     }
+    // The GUI goes first: health bars read the players that the entity manager owns.
+    guiManager.reset();
     entityManager.reset();
     decalManager.reset();
     window = nullptr;

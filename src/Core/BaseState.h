@@ -9,6 +9,8 @@ class RenderWindow;
 class StateManager;
 class EntityManager;
 class DecalManager;
+class GuiManager;
+class GamePlay;
 class ContentManager;
 class InputManager;
 
@@ -42,12 +44,16 @@ public:
     InputManager* GetInputManager() const { return inputManager; }
     EntityManager* GetEntityManager() const { return entityManager.get(); }
     DecalManager* GetDecalManager() const { return decalManager.get(); }
+    GuiManager* GetGuiManager() const { return guiManager.get(); }
+    // The match rules, for states that run a match; events are posted to them.
+    virtual GamePlay* GetGamePlay() const { return nullptr; }
 
 protected:
     ContentManager* contentManager = nullptr;
     InputManager* inputManager = nullptr;
     std::unique_ptr<EntityManager> entityManager;
     std::unique_ptr<DecalManager> decalManager;
+    std::unique_ptr<GuiManager> guiManager;
     StateManager* stateManager = nullptr;
     sf::RenderWindow* window = nullptr;
 

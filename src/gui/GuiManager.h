@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/GuiElement.h"
+
+#include <memory>
+#include <vector>
+
+// A state's GUI elements, in the order they were added, which is also their drawing
+// order: one added later is drawn above one added earlier.
+class GuiManager
+{
+public:
+    GuiManager() = default;
+    GuiManager(const GuiManager&) = delete;
+    GuiManager& operator=(const GuiManager&) = delete;
+    virtual ~GuiManager();
+
+    // Updates the elements that are not done, then destroys those that were done.
+    virtual void Update(const float& dt);
+    virtual void Draw(const float& dt);
+    // Takes the element over (an element can only be owned once, so it is never listed
+    // twice); returns it for the caller's convenience. Nothing is added for none.
+    virtual GuiElement* Add(std::unique_ptr<GuiElement> element);
+    // Destroys the element if it is one of ours; otherwise nothing happens.
+    virtual void Remove(GuiElement* element);
+    virtual void Clear();
+
+    std::size_t size() const { return elements.size(); }
+    bool Holds(const GuiElement* element) const;
+
+private:
+    std::vector<std::unique_ptr<GuiElement>> elements;
+    std::vector<GuiElement*> finishedElements;
+};

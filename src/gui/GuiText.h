@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gui/GuiElement.h"
+
+#include <SFML/Graphics/Text.hpp>
+
+namespace sf
+{
+class Font;
+}
+
+// A line of text in one of the game's fonts, size 30, at the element's position. Its
+// owner sets the string, colour and scale on `text` directly.
+class GuiText : public GuiElement
+{
+public:
+    // A missing font gives a text that draws nothing.
+    GuiText(const sf::Font* font, sf::Vector2f position, BaseState* owner);
+    void Draw(const float& dt) override;
+
+    sf::Text text;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gui/GuiElement.h"
+
+#include <memory>
+#include <string>
+
+class ContentManager;
+class Player;
+class SpriteAnimation;
+namespace sf
+{
+class RenderTarget;
+}
+
+// A player's energy as a bar at a fixed place on the screen: background, the bar cut to
+// the energy's share of the maximum, the frame over it, and an effect over everything.
+class HealthBar : public GuiElement
+{
+public:
+    struct Parts
+    {
+        std::unique_ptr<SpriteAnimation> frame, bar, effect, background; // each may be none
+    };
+
+    HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset,
+              sf::Vector2f effectOffset, const Player* player);
+    ~HealthBar() override;
+    void Update(const float& dt) override;
+    void Draw(const float& dt) override;
+
+    // The robot whose energy the bar shows; a match copy of a player takes its bar over.
+    void SetPlayer(const Player* shownPlayer) { player = shownPlayer; }
+    const Player* GetPlayer() const { return player; }
+
+    int fullWidth = 0; // the bar frame's width in pixels when the bar was made
+    bool shrinkLeft = false;
+    sf::Vector2f barOffset;
+    sf::Vector2f effectOffset;
+
+    SpriteAnimation* GetBar() const { return parts.bar.get(); }
+    SpriteAnimation* GetFrame() const { return parts.frame.get(); }
+    SpriteAnimation* GetEffect() const { return parts.effect.get(); }
+    SpriteAnimation* GetBackground() const { return parts.background.get(); }
+
+private:
+    const Player* player;
+    Parts parts;
+};
+
+// Reads a health-bar file (section [HealthBar]) and makes the bar for `player`, with
+// animations drawn into `window`. A missing file gives an empty bar at (0, 0).
+std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const Player* player,
+                                         ContentManager& content, sf::RenderTarget* window);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/GuiElement.h"
+
+#include <memory>
+
+class SpriteAnimation;
+
+// An animation played once where it was made (a hit, a bounce); done when it ends.
+class SimpleAnimation : public GuiElement
+{
+public:
+    // Restarts the animation at `position`. An animation without picture draws nothing
+    // and still finishes as its frames run out.
+    SimpleAnimation(std::unique_ptr<SpriteAnimation> animation, sf::Vector2f position,
+                    BaseState* owner);
+    ~SimpleAnimation() override;
+    void Update(const float& dt) override;
+    void Draw(const float& dt) override;
+
+    SpriteAnimation& GetAnimation() { return *animation; }
+
+private:
+    std::unique_ptr<SpriteAnimation> animation;
+};
