@@ -1,0 +1,77 @@
+// Text is drawn into a real window: this runs under a virtual X display.
+#include "gui/GuiText.h"
+
+#include "Core/BaseState.h"
+#include "support/ContentFixtures.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+// A state that only lends its window.
+class WindowState : public BaseState
+{
+public:
+    explicit WindowState(sf::RenderWindow* shownIn) { window = shownIn; }
+    void Update(float) override {}
+    void Draw(float) override {}
+};
+
+// Whether anything but the cleared black is in the window.
+bool DrewAnything(const sf::RenderWindow& window)
+{
+    sf::Texture copy;
+    copy.create(window.getSize().x, window.getSize().y);
+    copy.update(window);
+    const sf::Image image = copy.copyToImage();
+    for (unsigned x = 0; x < image.getSize().x; ++x)
+    {
+        for (unsigned y = 0; y < image.getSize().y; ++y)
+        {
+            if (image.getPixel(x, y) != sf::Color::Black)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(GuiText, DrawsItsLineOnlyWithAFontAndAWindow)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile(SystemFont()));
+    sf::RenderWindow window(sf::VideoMode(200, 60), "Tinkerfell", sf::Style::None);
+    WindowState state(&window);
+
+    struct Case
+    {
+        const char* name;
+        const sf::Font* font;
+        BaseState* owner;
+        bool drawsSomething;
+    };
+    const Case cases[] = {
+        {"font and window", &font, &state, true},
+        {"missing font", nullptr, &state, false},
+        {"no owner", &font, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GuiText line(c.font, {10.0f, 5.0f}, c.owner);
+        EXPECT_EQ(line.text.getFont(), c.font);
+        EXPECT_EQ(line.text.getCharacterSize(), 30u);
+        EXPECT_EQ(line.text.getPosition(), sf::Vector2f(10.0f, 5.0f));
+        EXPECT_TRUE(line.text.getString().isEmpty());
+
+        line.text.setString("Tinkerfell");
+        window.clear(sf::Color::Black);
+        line.Draw(16.0f);
+        EXPECT_EQ(DrewAnything(window), c.drawsSomething);
+    }
+}
+} // namespace
