@@ -21,5 +21,11 @@ public:
     SpriteAnimation& GetAnimation() { return *animation; }
 
 private:
+    void FollowPosition();
+    void CountFrameWithoutPicture(float dt);
+
     std::unique_ptr<SpriteAnimation> animation;
+    // The time an animation without picture keeps itself, as it never steps on its own.
+    float timeWithoutPicture = 0.0f;
+    int stepsWithoutPicture = 0;
 };
