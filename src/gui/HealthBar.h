@@ -23,8 +23,8 @@ public:
         std::unique_ptr<SpriteAnimation> frame, bar, effect, background; // each may be none
     };
 
-    HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset,
-              sf::Vector2f effectOffset, const Player* player);
+    HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset, sf::Vector2f effectOffset,
+              const Player* player);
     ~HealthBar() override;
     void Update(const float& dt) override;
     void Draw(const float& dt) override;
