@@ -84,7 +84,19 @@ public:
     std::string idleBallAnimation;
 
 private:
-    HealthBar* healthBar = nullptr;          // the bar shown; not owned
+    bool Finished(const std::string& name);
+    void Play(const std::string& name, int playDirection);
+    void StartExplosionWhenEmpty();
+    void StepState(const float& dt);
+    void BrakeAndMove(const float& dt);
+    void KeepOnScreen();
+    void RollBall(float motionLength, const float& dt);
+    void AimTurret(sf::Vector2f motion, float motionLength);
+    void FireTurret(sf::Vector2f motion, float motionLength);
+    void ShowEffect(const std::string& name);
+    void BounceOff(const Player& robot);
+
+    HealthBar* healthBar = nullptr;            // the bar shown; not owned
     std::unique_ptr<HealthBar> ownedHealthBar; // while no GUI manager holds it
 };
 

@@ -206,3 +206,19 @@ void Canvas::PaintTinted(const std::vector<Tinting>& canvases, int left, int top
         }
     }
 }
+
+void Canvas::MirrorHorizontally(int left, int top, int width, int height)
+{
+    for (int y = top; y < top + height; ++y)
+    {
+        for (int x = 0; x < width / 2; ++x)
+        {
+            const auto a = static_cast<unsigned>(left + x);
+            const auto b = static_cast<unsigned>(left + width - 1 - x);
+            const sf::Color kept = image.getPixel(a, static_cast<unsigned>(y));
+            image.setPixel(a, static_cast<unsigned>(y),
+                           image.getPixel(b, static_cast<unsigned>(y)));
+            image.setPixel(b, static_cast<unsigned>(y), kept);
+        }
+    }
+}

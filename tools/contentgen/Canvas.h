@@ -47,6 +47,9 @@ public:
     static void PaintTinted(const std::vector<Tinting>& canvases, int left, int top, int width,
                             int height, const TintedShader& shader);
 
+    // Mirrors the area left to right.
+    void MirrorHorizontally(int left, int top, int width, int height);
+
     bool Save(const std::string& path) const { return image.saveToFile(path); }
     const sf::Image& Image() const { return image; }
     unsigned Width() const { return image.getSize().x; }

@@ -147,6 +147,8 @@ bool Effects::Bullet(const fs::path& content)
     for (int frame = 0; frame < BulletFrames; ++frame)
     {
         Bolt(sheet, frame);
+        // The game turns the picture's left side the way the bullet flies: head first.
+        sheet.MirrorHorizontally(frame * BulletWidth, 0, BulletWidth, BulletHeight);
     }
     const float middle = BulletMaskSize / 2.0f;
     for (int y = 0; y < BulletMaskSize; ++y)

@@ -1,0 +1,87 @@
+#include "players/Bullet.h"
+
+#include "players/Player.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <cmath>
+
+namespace
+{
+constexpr const char* Picture = "bullet";
+}
+
+Bullet::Bullet(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot, sf::Vector2f position,
+               sf::Vector2f flightVelocity, float flightLifetime, Player* firedBy, BaseState* state)
+    : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, state),
+      CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),
+      shooter(firedBy)
+{
+    animationName = Picture;
+    flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::High;
+}
+
+void Bullet::OnActivate()
+{
+    if (SpriteAnimation* animation = FindAnimation(Picture))
+    {
+        if (sf::Sprite* sprite = animation->GetSprite())
+        {
+            sprite->setPosition(position);
+        }
+        animation->Update(0.0f);
+    }
+    TurnSprite();
+}
+
+void Bullet::Update(const float& dt)
+{
+    // Mask and picture show where the bullet was at the start of the frame.
+    SetPosition(position);
+    if (SpriteAnimation* animation = FindAnimation(Picture))
+    {
+        if (sf::Sprite* sprite = animation->GetSprite())
+        {
+            sprite->setPosition(position);
+        }
+        animation->Update(dt);
+    }
+    TurnSprite();
+    position += velocity * dt;
+    age += dt;
+    if (lifetime < age)
+    {
+        Kill();
+    }
+}
+
+void Bullet::TurnSprite()
+{
+    // The angle counts counter-clockwise on the screen and turns the picture's
+    // negative-x side, its head, the way the bullet flies; the sprite turns clockwise.
+    SpriteAnimation* animation = FindAnimation(Picture);
+    if (sf::Sprite* sprite = animation ? animation->GetSprite() : nullptr)
+    {
+        const double counterClockwise =
+            std::atan2(-velocity.y, velocity.x) * 57.29577957855229 + 180.0;
+        sprite->setRotation(static_cast<float>(-counterClockwise));
+    }
+}
+
+void Bullet::Kill()
+{
+    Deactivate();
+    flags |= EntityFlags::Dead | EntityFlags::NoCollide;
+}
+
+void Bullet::OnCollision(Entity* other)
+{
+    if (other == static_cast<Entity*>(shooter))
+    {
+        return;
+    }
+    if (other->Has(EntityFlags::BulletIgnored) || other->Has(EntityFlags::Low))
+    {
+        return;
+    }
+    Kill();
+}

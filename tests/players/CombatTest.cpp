@@ -1,0 +1,223 @@
+// Bullets, hits, bounces and the death zone, as the entity manager reports touches.
+#include "gui/GuiManager.h"
+#include "players/Bullet.h"
+#include "players/RobotWorld.h"
+#include "world/DeathZone.h"
+#include "world/EntityManager.h"
+
+#include <cmath>
+
+namespace
+{
+using CombatTest = RobotWorld;
+
+// Something bullets may or may not fly over, by its flags.
+class Obstacle : public Entity
+{
+public:
+    explicit Obstacle(std::uint32_t flags) : Entity({0.0f, 0.0f}, flags, nullptr) {}
+    void Draw(const float&) override {}
+};
+
+std::unique_ptr<Bullet> Shot(Player* shooter, float bonus = 0.0f)
+{
+    auto bullet = std::make_unique<Bullet>(nullptr, sf::Vector2f(), sf::Vector2f(),
+                                           sf::Vector2f(0.8f, 0.0f), 1000.0f, shooter, nullptr);
+    bullet->bonusDamage = bonus;
+    return bullet;
+}
+
+TEST_F(CombatTest, AHitTakesTheVictimsDamagePlusTheShootersBonusWithinOneAndTheMaximum)
+{
+    struct Case
+    {
+        float energy, damage, bonus, after;
+    };
+    for (const Case& c : {Case{10.0f, 2.5f, 1.0f, 6.5f}, Case{1.3f, 1.0f, 0.0f, 1.0f},
+                          Case{25.0f, 2.5f, 0.0f, 10.0f}})
+    {
+        auto victim = Robot(0);
+        auto shooter = Robot(2);
+        victim->energy = c.energy;
+        victim->bulletDamage = c.damage;
+        shooter->bulletDamage = 100.0f; // the shooter's own damage plays no part
+        victim->OnCollision(Shot(shooter.get(), c.bonus).get());
+        EXPECT_FLOAT_EQ(victim->energy, c.after) << c.energy << " - " << c.damage;
+    }
+}
+
+TEST_F(CombatTest, OwnBulletsNeitherHurtNorStop)
+{
+    auto robot = Robot();
+    auto bullet = Shot(robot.get());
+    robot->OnCollision(bullet.get());
+    bullet->OnCollision(robot.get());
+    EXPECT_EQ(robot->energy, 10.0f);
+    EXPECT_FALSE(bullet->Has(EntityFlags::Dead));
+    EXPECT_EQ(arena.GetGuiManager()->size(), 0u) << "no hit effect either";
+}
+
+TEST_F(CombatTest, WhatStopsABullet)
+{
+    struct Case
+    {
+        std::uint32_t flags;
+        bool stops;
+    };
+    for (const Case& c :
+         {Case{EntityFlags::Collides, true}, Case{EntityFlags::Collides | EntityFlags::Low, false},
+          Case{EntityFlags::Collides | EntityFlags::BulletIgnored, false}})
+    {
+        auto bullet = Shot(nullptr);
+        bullet->Activate();
+        Obstacle wall(c.flags);
+        bullet->OnCollision(&wall);
+        EXPECT_EQ(bullet->Has(EntityFlags::Dead), c.stops) << c.flags;
+        EXPECT_EQ(bullet->Has(EntityFlags::NoCollide), c.stops) << c.flags;
+        EXPECT_EQ(bullet->Has(EntityFlags::Active), !c.stops) << c.flags;
+    }
+}
+
+TEST_F(CombatTest, HitsPostAnEventOnlyWhereThereAreMatchRulesAndAlwaysShowTheEffect)
+{
+    auto victim = Robot(0);
+    auto shooter = Robot(2);
+    victim->OnCollision(Shot(shooter.get()).get());
+    EXPECT_EQ(arena.GetGuiManager()->size(), 1u);
+
+    arena.matchRules = std::make_unique<GamePlay>();
+    victim->OnCollision(Shot(shooter.get()).get());
+    ASSERT_EQ(arena.matchRules->QueuedEvents().size(), 1u);
+    EXPECT_EQ(arena.matchRules->QueuedEvents()[0].type, EventType::PlayerTakesDamage);
+    EXPECT_EQ(static_cast<int>(arena.matchRules->QueuedEvents()[0].type), 8);
+    EXPECT_EQ(arena.matchRules->QueuedEvents()[0].sender, victim.get());
+    EXPECT_EQ(arena.GetGuiManager()->size(), 2u);
+}
+
+TEST_F(CombatTest, BouncesAreElasticWithEnergyAsMass)
+{
+    struct Case
+    {
+        float massA, massB;
+        sf::Vector2f velocityA, velocityB;
+        float speedA, speedB; // speeds they leave with
+    };
+    for (const Case& c : {Case{0.1f, 0.1f, {200.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 200.0f},
+                          Case{0.1f, 0.1f, {0.0f, 120.0f}, {-50.0f, 0.0f}, 50.0f, 120.0f},
+                          Case{0.3f, 0.1f, {100.0f, 0.0f}, {0.0f, 0.0f}, 50.0f, 150.0f}})
+    {
+        auto a = Robot(0, {900.0f, 540.0f});
+        auto b = Robot(2, {940.0f, 540.0f});
+        a->mass = c.massA;
+        b->mass = c.massB;
+        a->velocity = c.velocityA;
+        b->velocity = c.velocityB;
+        a->OnCollision(b.get());
+        b->OnCollision(a.get());
+        // Each leaves along the line from the other to itself.
+        EXPECT_NEAR(a->carriedVelocity.x, -c.speedA, 1e-3f);
+        EXPECT_NEAR(b->carriedVelocity.x, c.speedB, 1e-3f);
+        EXPECT_NEAR(a->carriedVelocity.y, 0.0f, 1e-3f);
+        EXPECT_TRUE(a->bounced && b->bounced);
+    }
+    EXPECT_EQ(arena.GetGuiManager()->size(), 6u) << "one bounce effect per robot and touch";
+}
+
+TEST_F(CombatTest, ABounceDropsTheNextMouseMotion)
+{
+    auto a = Robot(0, {900.0f, 540.0f});
+    auto b = Robot(2, {940.0f, 540.0f});
+    b->velocity = {-100.0f, 0.0f};
+    a->mass = b->mass = 0.1f;
+    a->OnCollision(b.get());
+    Move(500, 0);
+    a->Update(10.0f);
+    EXPECT_NEAR(a->carriedVelocity.x, -100.0f, 1e-3f);
+    EXPECT_FALSE(a->bounced);
+    Move(0, 0);
+    a->Update(10.0f);
+    EXPECT_NEAR(a->carriedVelocity.x, -100.0f, 1e-3f) << "the skipped motion is not made up";
+}
+
+TEST_F(CombatTest, MasslessRobotsStayFinite)
+{
+    auto a = Robot(0, {900.0f, 540.0f});
+    auto b = Robot(2, {940.0f, 540.0f});
+    a->energy = b->energy = 0.0f;
+    a->Update(10.0f);
+    b->Update(10.0f);
+    ASSERT_EQ(a->mass, 0.0f);
+    a->velocity = {10.0f, 0.0f};
+    a->OnCollision(b.get());
+    b->OnCollision(a.get());
+    a->Update(10.0f);
+    b->Update(10.0f);
+    for (const Player* robot : {a.get(), b.get()})
+    {
+        EXPECT_TRUE(std::isfinite(robot->position.x) && std::isfinite(robot->position.y));
+        EXPECT_TRUE(std::isfinite(robot->carriedVelocity.x) &&
+                    std::isfinite(robot->carriedVelocity.y));
+    }
+}
+
+TEST_F(CombatTest, DeathZoneThenHitLeavesOneButHitThenDeathZoneLeavesNone)
+{
+    DeathZone zone({960.0f, 540.0f}, 0, &arena, {960.0f, 540.0f}, nullptr);
+    auto shooter = Robot(2);
+    auto first = Robot(0);
+    first->OnCollision(&zone);
+    first->OnCollision(Shot(shooter.get()).get());
+    EXPECT_EQ(first->energy, 1.0f);
+    first->Update(10.0f);
+    EXPECT_NE(first->playerState, PlayerState::Exploding);
+
+    auto second = Robot(0);
+    second->OnCollision(Shot(shooter.get()).get());
+    second->OnCollision(&zone);
+    EXPECT_EQ(second->energy, 0.0f);
+    second->Update(10.0f);
+    EXPECT_EQ(second->playerState, PlayerState::Exploding);
+}
+
+TEST_F(CombatTest, FiredBulletsFlyEightHundredUnitsAndDieAfterTheirLifetime)
+{
+    auto robot = Robot(0, {500.0f, 500.0f});
+    robot->turretBonus = 1.5f;
+    robot->Fire({0.8f, 0.0f});
+    EntityManager& entities = *arena.GetEntityManager();
+    entities.Update(0.0f);
+    ASSERT_EQ(entities.GetEntities().size(), 1u);
+    auto* bullet = dynamic_cast<Bullet*>(entities.GetEntities()[0]);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->position, sf::Vector2f(500.0f, 450.0f)) << "50 units above the robot";
+    EXPECT_EQ(bullet->shooter, robot.get());
+    EXPECT_EQ(bullet->bonusDamage, 1.5f);
+    EXPECT_TRUE(bullet->Has(EntityFlags::Active));
+    EXPECT_TRUE(bullet->Has(EntityFlags::High));
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        bullet->Update(10.0f);
+    }
+    EXPECT_NEAR(bullet->position.x, 1300.0f, 1e-2f);
+    EXPECT_FALSE(bullet->Has(EntityFlags::Dead)) << "an age of exactly 1000 ms is not past it";
+    bullet->Update(10.0f);
+    EXPECT_TRUE(bullet->Has(EntityFlags::Dead));
+    entities.Update(10.0f);
+    EXPECT_TRUE(entities.GetEntities().empty());
+}
+
+TEST_F(CombatTest, ABulletWithoutItsPicturesStillFliesAndDies)
+{
+    content.Unload();
+    auto robot = Robot(0, {500.0f, 500.0f});
+    robot->Fire({0.0f, -0.8f});
+    EntityManager& entities = *arena.GetEntityManager();
+    entities.Update(0.0f);
+    ASSERT_EQ(entities.GetEntities().size(), 1u);
+    for (int frame = 0; frame < 102; ++frame)
+    {
+        entities.Update(10.0f);
+    }
+    EXPECT_TRUE(entities.GetEntities().empty());
+}
+} // namespace

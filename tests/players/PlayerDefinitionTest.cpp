@@ -1,0 +1,131 @@
+// Robots made from their definitions, and the match copy of a menu robot.
+#include "gui/GuiManager.h"
+#include "gui/HealthBar.h"
+#include "players/RobotWorld.h"
+
+namespace
+{
+using DefinitionTest = RobotWorld;
+
+TEST_F(DefinitionTest, TheSectionFollowsThePlayerNumber)
+{
+    struct Case
+    {
+        int number;
+        const char* victoryName;
+        int maxEnergy;
+    };
+    for (const Case& c : {Case{0, "Green", 10}, Case{2, "Two", 10}, Case{10, "Ten", 7},
+                          Case{3, "", -3}, Case{7, "", 0}})
+    {
+        auto robot = LoadPlayer(0, c.number, 0, {100.0f, 200.0f}, arena);
+        EXPECT_EQ(robot->playerNumber, c.number);
+        EXPECT_EQ(robot->victoryName, c.victoryName) << c.number;
+        EXPECT_EQ(robot->maxEnergy, c.maxEnergy) << c.number;
+    }
+}
+
+TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
+{
+    auto robot = LoadPlayer(0, 0, 0, {100.0f, 200.0f}, arena);
+    EXPECT_EQ(robot->position, sf::Vector2f(100.0f, 200.0f));
+    EXPECT_EQ(robot->homePosition, robot->position);
+    EXPECT_TRUE(robot->Has(EntityFlags::Collides));
+    EXPECT_TRUE(robot->Has(EntityFlags::Mobile));
+    EXPECT_TRUE(robot->Has(EntityFlags::Collector));
+    EXPECT_FALSE(robot->Has(EntityFlags::Active));
+    EXPECT_EQ(robot->playerState, PlayerState::Ball);
+    EXPECT_EQ(robot->direction, "E");
+    EXPECT_EQ(robot->animationName, "Roll_");
+    EXPECT_EQ(robot->energy, 10.0f);
+    EXPECT_EQ(robot->mass, 10.0f);
+    EXPECT_EQ(robot->bulletDamage, 2.5f);
+    EXPECT_EQ(robot->shootThreshold, 30);
+    EXPECT_EQ(robot->muzzleOffset, sf::Vector2f(0.0f, 50.0f));
+    // 16 directions x 6 forms, and the transformation.
+    EXPECT_EQ(robot->animations.size(), 16u * 6u + 1u);
+    ASSERT_NE(robot->GetMask(), nullptr);
+    EXPECT_EQ(robot->GetPivot(), sf::Vector2f(25.0f, 25.0f));
+    EXPECT_NE(robot->fireSound.getBuffer(), nullptr);
+    EXPECT_EQ(robot->transformSound.getBuffer(), nullptr) << "no such sound: stays silent";
+    ASSERT_NE(robot->GetHealthBar(), nullptr);
+    EXPECT_EQ(robot->GetHealthBar()->GetPlayer(), robot.get());
+}
+
+TEST_F(DefinitionTest, TheEarlierNamespaceWinsAName)
+{
+    auto robot = LoadPlayer(0, 5, 0, {100.0f, 200.0f}, arena);
+    SpriteAnimation* rolling = robot->FindAnimation("Roll_E");
+    ASSERT_NE(rolling, nullptr);
+    EXPECT_EQ(rolling->GetFrameCount(), 1) << "the spare sheet's, listed first in sorted order";
+    ASSERT_NE(robot->FindAnimation("Roll_W"), nullptr);
+    EXPECT_EQ(robot->FindAnimation("Roll_W")->GetFrameCount(), 2);
+}
+
+TEST_F(DefinitionTest, AMissingMouseMakesARobotThatIgnoresInput)
+{
+    auto robot = LoadPlayer(0, 0, 7, {100.0f, 200.0f}, arena);
+    EXPECT_EQ(robot->mouse, nullptr);
+    robot->Activate();
+    robot->Update(10.0f);
+    robot->Update(10.0f);
+    EXPECT_EQ(robot->position, sf::Vector2f(100.0f, 200.0f));
+}
+
+TEST_F(DefinitionTest, TheMatchCopyKeepsTheRobotAndTakesOverItsBar)
+{
+    auto menuRobot = Robot(0);
+    menuRobot->playerState = PlayerState::Tower;
+    menuRobot->energy = 17.0f;
+    menuRobot->direction = "NW";
+    menuRobot->animationName = "Tower_";
+    menuRobot->carriedVelocity = {50.0f, 0.0f};
+    menuRobot->velocity = {50.0f, 0.0f};
+    menuRobot->turretBonus = 2.0f;
+    menuRobot->speedFactor = 1.5f;
+    menuRobot->idleTime = 3.0f;
+    HealthBar* bar = menuRobot->GetHealthBar();
+
+    auto copy = std::make_unique<Player>(*menuRobot);
+    EXPECT_EQ(copy->playerState, PlayerState::Tower);
+    EXPECT_EQ(copy->energy, 17.0f);
+    EXPECT_EQ(copy->direction, "NW");
+    EXPECT_EQ(copy->animationName, "Tower_");
+    EXPECT_EQ(copy->speedFactor, 1.5f);
+    EXPECT_EQ(copy->velocity, sf::Vector2f());
+    EXPECT_EQ(copy->carriedVelocity, sf::Vector2f());
+    EXPECT_EQ(copy->turretBonus, 0.0f);
+    EXPECT_EQ(copy->idleTime, 0.0f);
+    EXPECT_EQ(copy->mouse, &mouse);
+    EXPECT_EQ(copy->victoryName, "Green");
+    EXPECT_EQ(copy->animations.size(), menuRobot->animations.size());
+    EXPECT_EQ(copy->fireSound.getBuffer(), menuRobot->fireSound.getBuffer());
+    ASSERT_NE(copy->circleAnimation, nullptr);
+
+    EXPECT_EQ(copy->GetHealthBar(), bar);
+    EXPECT_EQ(menuRobot->GetHealthBar(), bar);
+    EXPECT_EQ(bar->GetPlayer(), copy.get());
+
+    // The menu goes first; the bar lives on with the copy, then in the match's GUI.
+    menuRobot.reset();
+    EXPECT_EQ(copy->ReleaseHealthBar().get(), bar);
+    EXPECT_EQ(copy->ReleaseHealthBar(), nullptr) << "released once only";
+}
+
+TEST_F(DefinitionTest, EveryBarIsDestroyedOnceWhoeverEndsUpOwningIt)
+{
+    // A robot that leaves the menu takes its bar along.
+    Robot(0).reset();
+    // A copy whose source is gone, and a bar handed to the match's GUI before both go.
+    auto menuRobot = Robot(2);
+    auto copy = std::make_unique<Player>(*menuRobot);
+    GuiManager gui;
+    HealthBar* bar = copy->GetHealthBar();
+    gui.Add(copy->ReleaseHealthBar());
+    EXPECT_TRUE(gui.Holds(bar));
+    menuRobot.reset();
+    gui.Update(10.0f);
+    gui.Clear();
+    copy.reset();
+}
+} // namespace
