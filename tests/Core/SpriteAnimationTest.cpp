@@ -2,6 +2,7 @@
 #include "Core/SpriteAnimation.h"
 
 #include "Core/ContentImage.h"
+#include "support/AnimationStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,7 @@ namespace
 {
 AnimationDefinition Strip(int frames, float delay, bool loop)
 {
-    AnimationDefinition definition;
-    definition.id = "walk_E";
-    definition.columns = frames;
-    definition.frames = frames;
-    definition.frameWidth = 2;
-    definition.frameHeight = 2;
-    definition.delay = delay;
-    definition.loop = loop;
-    return definition;
+    return AnimationStrip("walk_E", frames, 2, delay, loop);
 }
 
 class SpriteAnimationSheet : public ::testing::Test

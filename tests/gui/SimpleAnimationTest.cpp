@@ -4,6 +4,7 @@
 #include "Core/ContentImage.h"
 #include "Core/SpriteAnimation.h"
 #include "gui/GuiManager.h"
+#include "support/AnimationStrip.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,15 +13,7 @@ namespace
 {
 AnimationDefinition Spark(int frames, float delay, bool loop)
 {
-    AnimationDefinition definition;
-    definition.id = "spark";
-    definition.columns = frames;
-    definition.frames = frames;
-    definition.frameWidth = 10;
-    definition.frameHeight = 10;
-    definition.delay = delay;
-    definition.loop = loop;
-    return definition;
+    return AnimationStrip("spark", frames, 10, delay, loop);
 }
 
 // An effect that counts its drawings and tells when it is destroyed.
