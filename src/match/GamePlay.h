@@ -2,21 +2,57 @@
 
 #include "match/EventMessage.h"
 
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <memory>
 #include <vector>
 
-// The rules of one match. Parts of the game post events to it during a frame; they are
-// handled together at its next update.
+class BaseState;
+class Commentator;
+class Player;
+
+// The rules of one match: the start countdown, the victory check and its text, and the
+// events other parts of the game post, which the commentator answers.
 class GamePlay
 {
 public:
-    GamePlay() = default;
+    // Start values and both texts, in the state's font "tempFont".
+    explicit GamePlay(BaseState& state);
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
+    ~GamePlay();
 
+    // Starts the countdown, places the texts, makes the death zone and the commentator.
+    void Init();
+    void AddPlayer(Player* player) { players.push_back(player); }
     // Queues a copy of the message for the next update that handles events.
     void PostEvent(const EventMessage& message) { queuedEvents.push_back(message); }
+    virtual void Update(const float& dt);
+    virtual void Draw(const float& dt);
+
     const std::vector<EventMessage>& QueuedEvents() const { return queuedEvents; }
+    const std::vector<Player*>& Players() const { return players; }
+    Commentator* GetCommentator() const { return commentator.get(); }
+
+    sf::Text countdownText;
+    sf::Text victoryText;
+    int countdown = 5000; // milliseconds
+    bool won = false;
+    bool draw = false; // the match ended with no robot left in play
+    bool countdownRunning = false;
+    sf::Vector2f fieldMiddle;
+    sf::Vector2i spawnPoint;
+    int inactivityTime = 0; // milliseconds since the last handled event
+    bool damagePause = false;
+    float damagePauseTime = 0.0f;
 
 private:
+    void HandleEvents();
+    void CheckVictory();
+
+    BaseState& state;
+    std::vector<Player*> players; // not owned
+    std::vector<EventMessage> handledEvents;
     std::vector<EventMessage> queuedEvents;
+    std::unique_ptr<Commentator> commentator;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SFML/Audio/Sound.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ContentManager;
+
+// One spoken line: the moment it belongs to and the player it is about (-1: anyone).
+struct CommentatorClip
+{
+    std::string eventName;
+    int playerNumber = -1;
+    sf::Sound sound;
+};
+
+// Speaks a random fitting clip for a moment of the match, one at a time: a clip asked
+// for while another plays is dropped.
+class Commentator
+{
+public:
+    // Seeds the shared random generator with the clock's seconds.
+    explicit Commentator(const ContentManager* content);
+    Commentator(const Commentator&) = delete;
+    Commentator& operator=(const Commentator&) = delete;
+    ~Commentator();
+
+    // Reads the clips of a commentator file; keys that name no loaded sound are skipped.
+    void Load(const std::string& path);
+    void Play(const std::string& eventName, int playerNumber);
+
+    const CommentatorClip* CurrentClip() const { return currentClip; }
+    // The clips of one moment, in load order (none: empty).
+    const std::vector<std::unique_ptr<CommentatorClip>>& Clips(const std::string& eventName) const;
+
+private:
+    const ContentManager* content;
+    std::map<std::string, std::vector<std::unique_ptr<CommentatorClip>>> clips;
+    CommentatorClip* currentClip = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "powerups/BasePowerUp.h"
+
+#include <memory>
+
+// A power-up that adds its amount to the taker's energy, without limit.
+class EnergyPower : public BasePowerUp
+{
+public:
+    EnergyPower(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
+                BaseState* state, const sf::Image* mask, sf::Vector2f pivot, float visibleTime,
+                float amount);
+
+    // Made at `position` from Config/PowerUp/EnergyPower.ini, read anew every time.
+    static std::unique_ptr<EnergyPower> Load(BaseState& state, sf::Vector2f position);
+
+    float amount;
+
+protected:
+    void GiveBonus(Player& taker) override;
+};

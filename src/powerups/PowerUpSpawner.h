@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Core/IniFile.h"
+
+#include <SFML/System/Vector2.hpp>
+#include <string>
+
+class BaseState;
+
+// Puts power-ups into the match: after every wait it tries one random kind at one random
+// spawn point, and keeps it only where it touches nothing.
+class PowerUpSpawner
+{
+public:
+    // Reads Config/PowerUp/PowerUpSetting.ini once and starts waiting.
+    explicit PowerUpSpawner(BaseState& playState);
+    void Update(const float& dt);
+
+    sf::Vector2f spawnPosition;
+    bool attemptMade = false;
+    bool waiting = true;
+    float timer = 0.0f;      // milliseconds left to wait
+    float startTimer = 0.0f; // milliseconds between attempts
+    int kind = 0;            // of the last attempt: 1 energy, 2 speed, 3 turret
+    int spawnPointCount = 0;
+    int spawnPointNumber = 0; // of the last attempt, 1 … count
+    std::string spawnPointSection;
+
+private:
+    void Attempt();
+
+    BaseState& playState;
+    IniFile settings;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "powerups/BasePowerUp.h"
+
+#include <memory>
+
+// A power-up that adds its amount to the taker's speed factor.
+class SpeedPower : public BasePowerUp
+{
+public:
+    SpeedPower(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
+               BaseState* state, const sf::Image* mask, sf::Vector2f pivot, float visibleTime,
+               float amount);
+
+    // Made at `position` from Config/PowerUp/SpeedPower.ini, read anew every time.
+    static std::unique_ptr<SpeedPower> Load(BaseState& state, sf::Vector2f position);
+
+    float amount;
+
+protected:
+    void GiveBonus(Player& taker) override;
+};
