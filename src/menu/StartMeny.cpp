@@ -1,20 +1,179 @@
 #include "menu/StartMeny.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
+#include "Core/ContentManager.h"
+#include "Core/StateManager.h"
+#include "gui/GuiText.h"
+#include "input/InputManager.h"
+#include "input/MouseState.h"
+#include "match/PlayState.h"
+#include "menu/StartBox.h"
+#include "players/Player.h"
+#include "world/EntityManager.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 
-void StartMeny::Update(float) {}
+StartMeny::StartMeny() = default;
 
-void StartMeny::Draw(float)
+StartMeny::~StartMeny()
 {
-    window->clear(sf::Color(18, 22, 34));
+    Shutdown();
+}
 
-    sf::RectangleShape fence(sf::Vector2f(FenceRight - FenceLeft, FenceBottom - FenceTop));
-    fence.setPosition(FenceLeft, FenceTop);
-    fence.setFillColor(sf::Color(36, 44, 64));
-    fence.setOutlineColor(sf::Color(90, 200, 255));
-    fence.setOutlineThickness(6.0f);
-    window->draw(fence);
+void StartMeny::Init()
+{
+    countdown = CountdownLength;
+    // Without the music the menu is silent, nothing more.
+    if (music.openFromFile("Content/Music/MenuState.wav"))
+    {
+        music.setVolume(stateManager->GetMusicVolume());
+        music.setLoop(true);
+        music.play();
+    }
+    countdownText = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"),
+                                              sf::Vector2f(65.0f, 280.0f), this);
+    countdownText->text.setScale(2.0f, 2.0f);
+    countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
+    if (const ContentImage* picture = contentManager->GetImage("MenuForeground"))
+    {
+        foreground.setTexture(picture->Texture(), true);
+    }
+    if (const ContentImage* picture = contentManager->GetImage("MenuBackground"))
+    {
+        background.setTexture(picture->Texture(), true);
+    }
+    MakeStartBox();
+    for (int n = 0; n < inputManager->GetMouseCount(); ++n)
+    {
+        mice.push_back(inputManager->GetMouse(n));
+    }
+}
 
+void StartMeny::MakeStartBox()
+{
+    const ContentImage* mask = contentManager->GetImage("startbutton_kollision");
+    const sf::Vector2f pivot =
+        mask ? sf::Vector2f(mask->Size().x * 0.5f, mask->Size().y * 0.5f) : sf::Vector2f();
+    auto box = std::make_unique<StartBox>(mask ? &mask->Pixels() : nullptr,
+                                          sf::Vector2f(1000.0f, 430.0f), "StartBox", this, pivot);
+    box->animations.Add("StartBox_activated", contentManager->GetAnimation("startbutton_activate",
+                                                                           "startbutton", window));
+    box->animations.Add(
+        "StartBox_deactivated",
+        contentManager->GetAnimation("startbutton_deactivate", "startbutton", window));
+    box->Activate();
+    startBox = box.get();
+    entityManager->AddEntity(std::move(box));
+}
+
+void StartMeny::Cleanup()
+{
+    joinedPlayers.clear();
+    startBox = nullptr;
+    entityManager->Clear();
+    foreground = sf::Sprite();
+    background = sf::Sprite();
+    countdownText.reset();
+    mice.clear();
+}
+
+void StartMeny::Update(float frameTime)
+{
+    if (music.getVolume() != stateManager->GetMusicVolume())
+    {
+        music.setVolume(stateManager->GetMusicVolume());
+    }
+    HandleJoining();
+    KeepInTheYard();
+    CountDown(frameTime);
+    entityManager->Update(frameTime);
+}
+
+void StartMeny::HandleJoining()
+{
+    inputManager->Update();
+    for (int n = 0; n < static_cast<int>(mice.size()); ++n)
+    {
+        MouseState* mouse = mice[static_cast<std::size_t>(n)];
+        const auto bound = std::find_if(joinedPlayers.begin(), joinedPlayers.end(),
+                                        [mouse](const Player* p) { return p->mouse == mouse; });
+        if (!mouse->connected)
+        {
+            if (bound != joinedPlayers.end())
+            {
+                Remove(*bound);
+            }
+        }
+        else if (mouse->x != mouse->previousX && bound == joinedPlayers.end())
+        {
+            Join(n);
+        }
+    }
+}
+
+void StartMeny::Join(int mouseNumber)
+{
+    int number = 0;
+    while (std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
+                       [number](const Player* p) { return p->playerNumber == number; }))
+    {
+        ++number;
+    }
+    const sf::Vector2f spawn(480.0f + 100.0f * static_cast<float>(mouseNumber), 800.0f);
+    Player* robot = static_cast<Player*>(
+        entityManager->AddEntity(LoadPlayer(0, number, mouseNumber, spawn, *this)));
+    joinedPlayers.push_back(robot);
+    robot->Activate();
+}
+
+void StartMeny::Remove(Player* robot)
+{
+    robot->Deactivate();
+    robot->flags |= EntityFlags::Dead;
+    joinedPlayers.erase(std::find(joinedPlayers.begin(), joinedPlayers.end(), robot));
+}
+
+void StartMeny::KeepInTheYard()
+{
+    const std::vector<Player*> robots = joinedPlayers;
+    for (Player* robot : robots)
+    {
+        robot->position.x = std::clamp(robot->position.x, FenceLeft, FenceRight);
+        robot->position.y = std::clamp(robot->position.y, FenceTop, FenceBottom);
+        if (robot->inactive)
+        {
+            Remove(robot);
+        }
+    }
+}
+
+void StartMeny::CountDown(float frameTime)
+{
+    // The box's count holds the contacts of the previous frame's entity update.
+    if (!startBox || startBox->ContactCount() <= 0)
+    {
+        countdown = CountdownLength;
+        return;
+    }
+    countdown = static_cast<int>(std::max(static_cast<float>(countdown) - frameTime, -1.0f));
+    if (countdown <= 0)
+    {
+        countdown = 0;
+        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers));
+    }
+    countdownText->text.setString(std::to_string(countdown / 1000 + 1));
+    countdownText->Update(frameTime);
+}
+
+void StartMeny::Draw(float frameTime)
+{
+    window->clear(sf::Color::Black);
+    window->draw(background);
+    entityManager->Draw(frameTime);
+    window->draw(foreground);
+    if (startBox && startBox->ContactCount() > 0)
+    {
+        countdownText->Draw(frameTime);
+    }
     window->display();
 }

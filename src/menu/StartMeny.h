@@ -2,17 +2,58 @@
 
 #include "Core/BaseState.h"
 
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <memory>
+#include <vector>
+
+class GuiText;
+class Player;
+class StartBox;
+struct MouseState;
+
 // The start menu: the state the game opens in and returns to after every match.
-// Players join here by moving their mice; the robots roll about the fenced area.
+// Players join by moving their mice sideways; a robot resting on the start box for three
+// seconds starts the match with everyone who joined.
 class StartMeny : public BaseState
 {
 public:
+    StartMeny();
+    ~StartMeny() override;
+
+    void Init() override;
+    void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
+    // Joins a robot for every mouse that moved sideways and has none; removes the robots
+    // of unplugged mice.
+    void HandleJoining();
+
+    const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
+    StartBox* GetStartBox() const { return startBox; }
+    const GuiText* GetCountdownText() const { return countdownText.get(); }
+    int Countdown() const { return countdown; }
 
     // The fenced area the robots are kept in, in view units.
     static constexpr float FenceLeft = 300.0f;
     static constexpr float FenceTop = 300.0f;
     static constexpr float FenceRight = 1620.0f;
     static constexpr float FenceBottom = 780.0f;
+    static constexpr int CountdownLength = 3000; // milliseconds on the box to start
+
+private:
+    void MakeStartBox();
+    void Join(int mouseNumber);
+    void Remove(Player* robot);
+    void KeepInTheYard();
+    void CountDown(float frameTime);
+
+    sf::Sprite foreground;
+    sf::Sprite background;
+    StartBox* startBox = nullptr; // owned by the entity manager
+    sf::Music music;
+    std::vector<MouseState*> mice;      // by mouse number; the input manager's
+    std::vector<Player*> joinedPlayers; // in joining order; the entity manager's
+    int countdown = CountdownLength;
+    std::unique_ptr<GuiText> countdownText;
 };

@@ -1,0 +1,183 @@
+#include "match/PlayState.h"
+
+#include "Core/ContentManager.h"
+#include "Core/StateManager.h"
+#include "gui/GuiManager.h"
+#include "gui/HealthBar.h"
+#include "input/InputManager.h"
+#include "match/GamePlay.h"
+#include "menu/StartMeny.h"
+#include "players/Player.h"
+#include "powerups/PowerUpSpawner.h"
+#include "world/Decal.h"
+#include "world/DecalManager.h"
+#include "world/EntityManager.h"
+#include "world/LevelLoader.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <cmath>
+#include <exception>
+#include <iostream>
+
+PlayState::PlayState(std::vector<Player*> joined) : joinedPlayers(std::move(joined)) {}
+
+PlayState::~PlayState()
+{
+    Shutdown();
+}
+
+void PlayState::Init()
+{
+    // Without the music the match is silent, nothing more.
+    if (music.openFromFile("Content/Music/PlayState.wav"))
+    {
+        music.setLoop(true);
+        music.setVolume(stateManager->GetMusicVolume());
+    }
+    try
+    {
+        gamePlay = std::make_unique<GamePlay>(*this);
+    }
+    catch (const std::exception&)
+    {
+        // A match without rules could never end: back to the menu at once.
+        std::cout << "Warning: Couldn't initialize GamePlay class!" << std::endl;
+        stateManager->RequestState(std::make_unique<StartMeny>());
+        return;
+    }
+    // The game has no wave manager; this line is part of every match start.
+    std::cout << "Warning: Couldn't initialize WaveManager class!" << std::endl;
+    spawner = std::make_unique<PowerUpSpawner>(*this);
+    phase = MatchPhase::Starting;
+    const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings();
+    phaseTimer = level.startTime;
+    gamePlay->spawnPoint = sf::Vector2i(level.playerSpawnX, level.playerSpawnY);
+    gamePlay->fieldMiddle = level.fieldMiddle;
+    LevelLoader::LoadWalls(*this);
+    if (const ContentImage* arena = contentManager->GetImage("Arena"))
+    {
+        background.setTexture(arena->Texture(), true);
+    }
+    CopyJoinedPlayers();
+    LevelLoader::LoadDecals(*this);
+    entityManager->Update(0.0f);
+    gamePlay->Init();
+}
+
+void PlayState::CopyJoinedPlayers()
+{
+    for (Player* menuRobot : joinedPlayers)
+    {
+        auto robot = std::make_unique<Player>(*menuRobot);
+        robot->state = this;
+        if (HealthBar* bar = robot->GetHealthBar())
+        {
+            bar->owner = this;
+        }
+        guiManager->Add(robot->ReleaseHealthBar());
+        gamePlay->AddPlayer(robot.get());
+        Entity* added = entityManager->AddEntity(std::move(robot));
+        added->Deactivate();
+    }
+}
+
+void PlayState::Cleanup()
+{
+    gamePlay.reset();
+    spawner.reset();
+}
+
+void PlayState::Update(float frameTime)
+{
+    if (!gamePlay)
+    {
+        return;
+    }
+    spawner->Update(frameTime);
+    if (music.getVolume() != stateManager->GetMusicVolume())
+    {
+        music.setVolume(stateManager->GetMusicVolume());
+    }
+    StepPhase(frameTime);
+    decalManager->Update(frameTime);
+    guiManager->Update(frameTime);
+    gamePlay->Update(frameTime);
+    inputManager->Update();
+}
+
+void PlayState::StepPhase(float frameTime)
+{
+    switch (phase)
+    {
+    case MatchPhase::Starting:
+        phaseTimer -= frameTime;
+        if (phaseTimer <= 0.0f)
+        {
+            StartPlayers();
+            entityManager->Update(0.0f);
+            gamePlay->PostEvent(EventMessage(EventType::GameStarted));
+            music.play();
+            phase = MatchPhase::Playing;
+        }
+        break;
+    case MatchPhase::Playing:
+        // Nothing moves while the countdown is shown or once the match is decided.
+        if (!gamePlay->countdownRunning && !gamePlay->won)
+        {
+            entityManager->Update(frameTime);
+        }
+        if (gamePlay->won)
+        {
+            phase = MatchPhase::Ending;
+            phaseTimer = EndDelay;
+        }
+        break;
+    case MatchPhase::Ending:
+        phaseTimer -= frameTime;
+        if (phaseTimer <= 0.0f)
+        {
+            music.stop();
+            stateManager->RequestState(std::make_unique<StartMeny>());
+            phase = MatchPhase::Starting;
+        }
+        break;
+    }
+}
+
+void PlayState::StartPlayers()
+{
+    const std::vector<Player*>& robots = gamePlay->Players();
+    if (robots.empty())
+    {
+        return;
+    }
+    const float step = 6.2831853f / static_cast<float>(robots.size());
+    const sf::Vector2f spawn(static_cast<float>(gamePlay->spawnPoint.x),
+                             static_cast<float>(gamePlay->spawnPoint.y));
+    float angle = 0.0f;
+    for (Player* robot : robots)
+    {
+        // The first robot stands straight below the spawn point, the others around it.
+        robot->position = spawn + sf::Vector2f(std::sin(angle), std::cos(angle)) * 150.0f;
+        robot->playerState = PlayerState::Entering;
+        robot->Activate();
+        angle += step;
+    }
+}
+
+void PlayState::Draw(float frameTime)
+{
+    window->clear(sf::Color::Black);
+    window->draw(background);
+    for (const auto& decal : decalManager->GetDecals())
+    {
+        decal->Draw(frameTime);
+    }
+    entityManager->Draw(frameTime);
+    guiManager->Draw(frameTime);
+    if (gamePlay)
+    {
+        gamePlay->Draw(frameTime);
+    }
+    window->display();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/BaseState.h"
+#include "match/MatchPhase.h"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <memory>
+#include <vector>
+
+class Player;
+class PowerUpSpawner;
+
+// One match: the arena with its walls, decals and power-ups, a copy of every robot that
+// joined in the menu, and the match rules. A start delay, the match, and two seconds
+// after the winner is named it asks for a fresh start menu.
+class PlayState : public BaseState
+{
+public:
+    // The menu's robots are only read (copied) during Init, while the menu still exists.
+    explicit PlayState(std::vector<Player*> joinedPlayers);
+    ~PlayState() override;
+
+    void Init() override;
+    void Cleanup() override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
+    GamePlay* GetGamePlay() const override { return gamePlay.get(); }
+
+    MatchPhase Phase() const { return phase; }
+    float PhaseTimer() const { return phaseTimer; }
+    PowerUpSpawner* GetSpawner() const { return spawner.get(); }
+
+    static constexpr float EndDelay = 2000.0f; // milliseconds from the winner to the menu
+
+private:
+    void CopyJoinedPlayers();
+    void StartPlayers();
+    void StepPhase(float frameTime);
+
+    std::vector<Player*> joinedPlayers; // the menu's robots; not owned
+    sf::Sprite background;
+    sf::Music music;
+    float phaseTimer = 0.0f;
+    std::unique_ptr<PowerUpSpawner> spawner;
+    std::unique_ptr<GamePlay> gamePlay;
+    MatchPhase phase = MatchPhase::Starting;
+};

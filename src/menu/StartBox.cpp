@@ -1,0 +1,56 @@
+#include "menu/StartBox.h"
+
+#include "players/Player.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+
+StartBox::StartBox(const sf::Image* mask, sf::Vector2f position, const std::string& animationPrefix,
+                   BaseState* state, sf::Vector2f pivot)
+    : AnimatedEntity(position, 0.0f, 0, 0.0f, state), CollisionMap(mask, pivot)
+{
+    flags |= EntityFlags::Collides | EntityFlags::Static | EntityFlags::Underlay |
+             EntityFlags::BulletIgnored;
+    animationName = animationPrefix;
+}
+
+std::string StartBox::ShownAnimation() const
+{
+    return animationName + (contactCount > 0 ? "_activated" : "_deactivated");
+}
+
+void StartBox::Update(const float& dt)
+{
+    if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
+    {
+        if (sf::Sprite* sprite = animation->GetSprite())
+        {
+            sprite->setPosition(position);
+        }
+        animation->Update(dt);
+    }
+    touchingPlayers.clear();
+    contactCount = 0;
+}
+
+void StartBox::Draw(const float&)
+{
+    if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
+    {
+        animation->Draw();
+    }
+}
+
+void StartBox::OnActivate()
+{
+    SetAnimationPositions(position);
+    SetPosition(position);
+}
+
+void StartBox::OnCollision(Entity* other)
+{
+    if (auto* robot = dynamic_cast<Player*>(other))
+    {
+        touchingPlayers.push_back(robot);
+        ++contactCount;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "world/AnimatedEntity.h"
+#include "world/CollisionMap.h"
+
+#include <string>
+#include <vector>
+
+class Player;
+
+// The floor pad in the menu's yard: lit while robots stand on it. It counts the robots
+// the entity manager reports touching it since its own last update.
+class StartBox : public AnimatedEntity, public CollisionMap
+{
+public:
+    // `mask` is not owned; without one the box never counts a contact.
+    StartBox(const sf::Image* mask, sf::Vector2f position, const std::string& animationPrefix,
+             BaseState* state, sf::Vector2f pivot);
+
+    void Update(const float& dt) override;
+    void Draw(const float& dt) override;
+    void OnActivate() override;
+    void OnCollision(Entity* other) override;
+
+    int ContactCount() const { return contactCount; }
+    const std::vector<Player*>& TouchingPlayers() const { return touchingPlayers; }
+
+private:
+    std::string ShownAnimation() const;
+
+    std::vector<Player*> touchingPlayers; // not owned
+    int contactCount = 0;
+};
