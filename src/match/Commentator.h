@@ -36,6 +36,10 @@ public:
     const std::vector<std::unique_ptr<CommentatorClip>>& Clips(const std::string& eventName) const;
 
 private:
+    // Adds a clip on the sound under `alias`; none when no such sound is loaded.
+    void AddClip(const std::string& eventName, const std::string& alias, int playerNumber);
+    static bool Fits(const CommentatorClip& clip, int playerNumber);
+
     const ContentManager* content;
     std::map<std::string, std::vector<std::unique_ptr<CommentatorClip>>> clips;
     CommentatorClip* currentClip = nullptr;

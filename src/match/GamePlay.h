@@ -20,7 +20,7 @@ public:
     explicit GamePlay(BaseState& state);
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
-    ~GamePlay();
+    virtual ~GamePlay();
 
     // Starts the countdown, places the texts, makes the death zone and the commentator.
     void Init();
@@ -46,9 +46,19 @@ public:
     bool damagePause = false;
     float damagePauseTime = 0.0f;
 
+protected:
+    // Answers one event of those handled together in an update.
+    virtual void HandleEvent(const EventMessage& message);
+
 private:
     void HandleEvents();
     void CheckVictory();
+    void CountInactivity(const float& dt);
+    void CountDown(const float& dt);
+    void CountDamagePause(const float& dt);
+    void AnnounceWinner(const Player& winner);
+    void AnnounceDraw();
+    void ShowCountdown();
 
     BaseState& state;
     std::vector<Player*> players; // not owned

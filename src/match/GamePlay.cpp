@@ -1,0 +1,282 @@
+#include "match/GamePlay.h"
+
+#include "Core/BaseState.h"
+#include "Core/ContentManager.h"
+#include "match/Commentator.h"
+#include "players/Player.h"
+#include "world/DeathZone.h"
+#include "world/EntityManager.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace
+{
+const sf::Color TextColour(0, 0, 230, 255);
+constexpr int CountdownLength = 5000;      // milliseconds
+constexpr int QuietSpellLength = 15000;    // milliseconds without an event
+constexpr float DamagePauseLength = 15000; // milliseconds between two hit comments
+
+// The time counts are whole milliseconds: the frame time is added and the sum truncated.
+// A sum beyond int saturates, and a frame time that is not a number changes nothing.
+int AddFrameTime(int count, float dt)
+{
+    const float sum = static_cast<float>(count) + dt;
+    if (std::isnan(sum))
+    {
+        return count;
+    }
+    if (sum >= static_cast<float>(INT_MAX))
+    {
+        return INT_MAX;
+    }
+    if (sum <= static_cast<float>(INT_MIN))
+    {
+        return INT_MIN;
+    }
+    return static_cast<int>(sum);
+}
+
+// The four robots with a colour of their own are named in it; any other in black.
+sf::Color VictoryColour(const std::string& victoryName)
+{
+    if (victoryName == "Green")
+        return sf::Color(72, 241, 4, 255);
+    if (victoryName == "Blue")
+        return sf::Color(0, 102, 236, 255);
+    if (victoryName == "Yellow")
+        return sf::Color(222, 197, 17, 255);
+    if (victoryName == "Purple")
+        return sf::Color(192, 23, 229, 255);
+    return sf::Color(0, 0, 0, 255);
+}
+
+// A robot is still in play until its explosion has finished.
+bool InPlay(const Player& robot)
+{
+    return robot.Has(EntityFlags::Active) && !robot.Has(EntityFlags::NoCollide);
+}
+} // namespace
+
+GamePlay::GamePlay(BaseState& owner) : state(owner)
+{
+    const ContentManager* content = state.GetContentManager();
+    // Without the font both texts stay fontless and draw nothing.
+    const sf::Font* font = content ? content->GetFont("tempFont") : nullptr;
+    for (sf::Text* text : {&countdownText, &victoryText})
+    {
+        if (font)
+        {
+            text->setFont(*font);
+        }
+        text->setCharacterSize(80);
+        text->setFillColor(TextColour);
+    }
+    victoryText.setString("Player is victorious");
+}
+
+GamePlay::~GamePlay() = default;
+
+void GamePlay::Init()
+{
+    won = false;
+    draw = false;
+    countdown = CountdownLength;
+    ShowCountdown();
+    countdownText.setFillColor(TextColour);
+    countdownText.setPosition(960.0f, 630.0f);
+    // Centred once on the text it holds now; the winner's name later keeps this place.
+    victoryText.setFillColor(TextColour);
+    victoryText.setPosition(960.0f - victoryText.getGlobalBounds().width * 0.5f, 450.0f);
+
+    const ContentManager* content = state.GetContentManager();
+    if (EntityManager* entities = state.GetEntityManager())
+    {
+        const ContentImage* mask = content ? content->GetImage("arena_01_collision") : nullptr;
+        entities->AddEntity(std::make_unique<DeathZone>(fieldMiddle, 0, &state,
+                                                        sf::Vector2f(960.0f, 540.0f),
+                                                        mask ? &mask->Pixels() : nullptr));
+    }
+
+    damagePauseTime = 0.0f;
+    countdownRunning = true;
+    inactivityTime = 0;
+    damagePause = false;
+    commentator = std::make_unique<Commentator>(content);
+    commentator->Load("Config/CommentatorSounds.ini");
+}
+
+void GamePlay::Update(const float& dt)
+{
+    if (won)
+    {
+        return;
+    }
+    CountInactivity(dt);
+    if (countdownRunning)
+    {
+        CountDown(dt);
+    }
+    else
+    {
+        CheckVictory();
+        CountDamagePause(dt);
+    }
+}
+
+void GamePlay::CountInactivity(const float& dt)
+{
+    if (!queuedEvents.empty() || !handledEvents.empty())
+    {
+        HandleEvents();
+        inactivityTime = 0;
+        return;
+    }
+    inactivityTime = AddFrameTime(inactivityTime, dt);
+    if (inactivityTime > QuietSpellLength)
+    {
+        inactivityTime = 0;
+        PostEvent(EventMessage(EventType::Inactivity));
+    }
+}
+
+void GamePlay::CountDown(const float& dt)
+{
+    if (countdown > 0)
+    {
+        countdown = std::clamp(AddFrameTime(countdown, -dt), 0, CountdownLength);
+    }
+    else
+    {
+        countdownRunning = false;
+    }
+    ShowCountdown();
+}
+
+void GamePlay::ShowCountdown()
+{
+    countdownText.setString(std::to_string(countdown / 1000 + 1));
+}
+
+// Hit comments rest for a while after one was asked for, so a fight is not a monologue.
+void GamePlay::CountDamagePause(const float& dt)
+{
+    if (!damagePause)
+    {
+        return;
+    }
+    damagePauseTime += dt;
+    if (damagePauseTime > DamagePauseLength)
+    {
+        damagePause = false;
+        damagePauseTime = 0.0f;
+    }
+}
+
+void GamePlay::HandleEvents()
+{
+    // Events posted while these are answered wait for the next update.
+    handledEvents.insert(handledEvents.end(), queuedEvents.begin(), queuedEvents.end());
+    queuedEvents.clear();
+    for (const EventMessage& message : handledEvents)
+    {
+        HandleEvent(message);
+    }
+    handledEvents.clear();
+}
+
+void GamePlay::HandleEvent(const EventMessage& message)
+{
+    switch (message.type)
+    {
+    case EventType::GameStarted:
+        countdownRunning = true;
+        if (commentator)
+        {
+            commentator->Play("GameStarted", -1);
+        }
+        break;
+    case EventType::PlayerTakesDamage:
+        if (message.sender && !damagePause)
+        {
+            const auto* victim = dynamic_cast<const Player*>(message.sender);
+            if (victim && commentator)
+            {
+                commentator->Play("PlayerTakesDamage", victim->playerNumber);
+            }
+            damagePause = true;
+        }
+        break;
+    case EventType::Inactivity:
+        if (commentator)
+        {
+            commentator->Play("Inactivity", -1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GamePlay::CheckVictory()
+{
+    const Player* survivor = nullptr;
+    int inPlay = 0;
+    for (const Player* robot : players)
+    {
+        if (robot && InPlay(*robot))
+        {
+            survivor = robot;
+            ++inPlay;
+        }
+    }
+    if (inPlay >= 2)
+    {
+        return;
+    }
+    if (inPlay == 1)
+    {
+        AnnounceWinner(*survivor);
+    }
+    else
+    {
+        AnnounceDraw();
+    }
+}
+
+void GamePlay::AnnounceWinner(const Player& winner)
+{
+    victoryText.setString("Player " + winner.victoryName + " victorious");
+    victoryText.setFillColor(VictoryColour(winner.victoryName));
+    won = true;
+}
+
+// The last robots can finish exploding in the same update, or a match can start with
+// none: the match still has to end, so nobody wins.
+void GamePlay::AnnounceDraw()
+{
+    victoryText.setString("Nobody is victorious");
+    victoryText.setFillColor(sf::Color(0, 0, 0, 255));
+    draw = true;
+    won = true;
+}
+
+void GamePlay::Draw(const float&)
+{
+    sf::RenderWindow* window = state.GetWindow();
+    if (!window)
+    {
+        return;
+    }
+    if (countdownRunning)
+    {
+        window->draw(countdownText);
+    }
+    if (won)
+    {
+        window->draw(victoryText);
+    }
+}

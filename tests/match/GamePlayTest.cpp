@@ -1,0 +1,421 @@
+// The match rules driven update by update, with robots of the small test arena falling
+// into the death zone the rules make.
+#include "match/Commentator.h"
+#include "players/RobotWorld.h"
+#include "world/DeathZone.h"
+#include "world/EntityManager.h"
+
+#include <initializer_list>
+
+namespace
+{
+// Rules that post an event of their own while answering the match's start.
+class EchoingRules : public GamePlay
+{
+public:
+    using GamePlay::GamePlay;
+    std::vector<EventType> answered;
+
+protected:
+    void HandleEvent(const EventMessage& message) override
+    {
+        answered.push_back(message.type);
+        if (message.type == EventType::GameStarted)
+        {
+            PostEvent(EventMessage(EventType::Inactivity));
+        }
+        GamePlay::HandleEvent(message);
+    }
+};
+
+class GamePlayTest : public RobotWorld
+{
+protected:
+    GamePlayTest()
+    {
+        // Two seconds of voice: still playing when the next line is asked for.
+        WriteWav(folder.path / "Content/voice.wav", 88200);
+        testing::internal::CaptureStdout();
+        content.LoadSound("voice", "Content/voice.wav");
+        testing::internal::GetCapturedStdout();
+        folder.Write("Config/CommentatorSounds.ini", "[GameStarted]\nvoice = -1\n"
+                                                     "[Inactivity]\nvoice = -1\n"
+                                                     "[PlayerTakesDamage]\nvoice = -1\n");
+    }
+
+    // The rules as the play state sets them up, with the countdown just started.
+    GamePlay& StartMatch(std::initializer_list<Player*> robots,
+                         sf::Vector2f fieldMiddle = {960.0f, 540.0f})
+    {
+        arena.matchRules = std::make_unique<GamePlay>(arena);
+        GamePlay& rules = *arena.matchRules;
+        rules.fieldMiddle = fieldMiddle;
+        for (Player* robot : robots)
+        {
+            rules.AddPlayer(robot);
+        }
+        rules.Init();
+        return rules;
+    }
+
+    // Runs the countdown out in whole seconds; nobody wins while it runs.
+    static void RunCountdown(GamePlay& rules)
+    {
+        for (int second = 0; second < 10 && rules.countdownRunning; ++second)
+        {
+            rules.Update(1000.0f);
+            EXPECT_FALSE(rules.won) << "during the countdown";
+        }
+        ASSERT_FALSE(rules.countdownRunning);
+    }
+
+    // One frame of play: the robots move first, then the rules look at them.
+    static void Frame(GamePlay& rules, std::initializer_list<Player*> robots)
+    {
+        for (Player* robot : robots)
+        {
+            robot->Update(10.0f);
+        }
+        rules.Update(10.0f);
+    }
+
+    // The death zone the latest Init made.
+    DeathZone* Zone() const
+    {
+        DeathZone* zone = nullptr;
+        for (Entity* entity : arena.GetEntityManager()->GetEntities())
+        {
+            if (auto* found = dynamic_cast<DeathZone*>(entity))
+            {
+                zone = found;
+            }
+        }
+        return zone;
+    }
+
+    // Whether the latest update asked the commentator for a line of `eventName`.
+    static bool Spoke(const GamePlay& rules, const std::string& eventName)
+    {
+        const CommentatorClip* clip = rules.GetCommentator()->CurrentClip();
+        return clip && clip->eventName == eventName &&
+               clip->sound.getStatus() == sf::Sound::Playing;
+    }
+
+    static void Silence(const GamePlay& rules)
+    {
+        for (const char* eventName : {"GameStarted", "Inactivity", "PlayerTakesDamage"})
+        {
+            for (const auto& clip : rules.GetCommentator()->Clips(eventName))
+            {
+                clip->sound.stop();
+            }
+        }
+    }
+};
+
+TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextKeepsItsPlace)
+{
+    for (const bool withFont : {false, true})
+    {
+        SCOPED_TRACE(withFont ? "with the font" : "without the font");
+        if (withFont)
+        {
+            testing::internal::CaptureStdout();
+            content.LoadFont("tempFont", SystemFont());
+            testing::internal::GetCapturedStdout();
+        }
+        auto robot = Robot(0);
+        robot->victoryName = "Purple";
+        GamePlay rules(arena);
+        rules.AddPlayer(robot.get());
+        for (const sf::Text* text : {&rules.countdownText, &rules.victoryText})
+        {
+            EXPECT_EQ(text->getFont(), content.GetFont("tempFont"));
+            EXPECT_EQ(text->getCharacterSize(), 80u);
+            EXPECT_EQ(text->getFillColor(), sf::Color(0, 0, 230, 255));
+        }
+        EXPECT_EQ(rules.victoryText.getString(), "Player is victorious");
+
+        rules.Init();
+        EXPECT_EQ(rules.countdownText.getString(), "6");
+        EXPECT_EQ(rules.countdownText.getPosition(), sf::Vector2f(960.0f, 630.0f));
+        const float width = rules.victoryText.getGlobalBounds().width;
+        EXPECT_EQ(width > 0.0f, withFont);
+        const sf::Vector2f centred(960.0f - width * 0.5f, 450.0f);
+        EXPECT_EQ(rules.victoryText.getPosition(), centred);
+
+        RunCountdown(rules);
+        rules.Update(10.0f);
+        ASSERT_TRUE(rules.won);
+        EXPECT_EQ(rules.victoryText.getString(), "Player Purple victorious");
+        EXPECT_EQ(rules.victoryText.getPosition(), centred);
+        rules.Draw(10.0f);
+    }
+}
+
+TEST_F(GamePlayTest, ALoneRobotWinsInTheFirstUpdateAfterTheCountdownInItsColour)
+{
+    struct Case
+    {
+        const char* name;
+        sf::Color colour;
+    };
+    const Case cases[] = {
+        {"Green", sf::Color(72, 241, 4, 255)},    {"Blue", sf::Color(0, 102, 236, 255)},
+        {"Yellow", sf::Color(222, 197, 17, 255)}, {"Purple", sf::Color(192, 23, 229, 255)},
+        {"green", sf::Color(0, 0, 0, 255)},       {"Orange", sf::Color(0, 0, 0, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto robot = Robot(0);
+        robot->victoryName = c.name;
+        GamePlay& rules = StartMatch({robot.get()});
+        RunCountdown(rules);
+        rules.Update(10.0f);
+        EXPECT_TRUE(rules.won);
+        EXPECT_FALSE(rules.draw);
+        EXPECT_EQ(rules.victoryText.getString(), "Player " + std::string(c.name) + " victorious");
+        EXPECT_EQ(rules.victoryText.getFillColor(), c.colour);
+    }
+}
+
+TEST_F(GamePlayTest, TheSurvivorWinsOnlyOnceTheLosersExplosionHasFinished)
+{
+    auto survivor = Robot(0);
+    auto loser = Robot(2);
+    GamePlay& rules = StartMatch({survivor.get(), loser.get()});
+    RunCountdown(rules);
+    loser->OnCollision(Zone());
+    ASSERT_EQ(loser->energy, 0.0f);
+
+    Frame(rules, {survivor.get(), loser.get()});
+    EXPECT_EQ(loser->playerState, PlayerState::Exploding);
+    int frames = 1;
+    for (; !loser->Has(EntityFlags::NoCollide) && frames < 50; ++frames)
+    {
+        EXPECT_FALSE(rules.won) << "the loser is still exploding after " << frames << " frames";
+        Frame(rules, {survivor.get(), loser.get()});
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(rules.won);
+    EXPECT_EQ(rules.victoryText.getString(), "Player Green victorious");
+    EXPECT_EQ(rules.victoryText.getFillColor(), sf::Color(72, 241, 4, 255));
+}
+
+TEST_F(GamePlayTest, WhenBothFallTheLaterToFinishWinsAndTogetherNobodyDoes)
+{
+    struct Case
+    {
+        const char* name;
+        int framesBetweenFalls;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"one after the other", 1, "Player Two victorious"},
+        {"together", 0, "Nobody is victorious"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto first = Robot(0);
+        auto second = Robot(2);
+        GamePlay& rules = StartMatch({first.get(), second.get()});
+        RunCountdown(rules);
+        first->OnCollision(Zone());
+        for (int frame = 0; frame < c.framesBetweenFalls; ++frame)
+        {
+            Frame(rules, {first.get(), second.get()});
+        }
+        second->OnCollision(Zone());
+        for (int frame = 0; frame < 50 && !rules.won; ++frame)
+        {
+            Frame(rules, {first.get(), second.get()});
+        }
+        const bool draw = c.framesBetweenFalls == 0;
+        EXPECT_TRUE(rules.won);
+        EXPECT_EQ(rules.draw, draw);
+        EXPECT_TRUE(first->Has(EntityFlags::NoCollide));
+        EXPECT_EQ(second->Has(EntityFlags::NoCollide), draw) << "an exploding robot still counts";
+        EXPECT_EQ(rules.victoryText.getString(), c.text);
+        EXPECT_EQ(rules.victoryText.getFillColor(), sf::Color(0, 0, 0, 255)) << "both in black";
+    }
+}
+
+TEST_F(GamePlayTest, AMatchWithoutRobotsEndsInADrawAfterTheCountdown)
+{
+    GamePlay& rules = StartMatch({});
+    RunCountdown(rules);
+    rules.Update(10.0f);
+    EXPECT_TRUE(rules.won);
+    EXPECT_TRUE(rules.draw);
+    EXPECT_EQ(rules.victoryText.getString(), "Nobody is victorious");
+}
+
+TEST_F(GamePlayTest, TheCountdownShowsTheSecondsLeftAndEndsTheUpdateAfterReachingZero)
+{
+    GamePlay& rules = StartMatch({});
+    EXPECT_EQ(rules.countdown, 5000);
+    EXPECT_EQ(rules.countdownText.getString(), "6");
+    struct Step
+    {
+        float dt;
+        int countdown;
+        const char* shown;
+        bool running;
+    };
+    const Step steps[] = {
+        {0.5f, 4999, "5", true}, {999.0f, 4000, "5", true},  {999.9f, 3000, "4", true},
+        {1.0f, 2999, "3", true}, {1999.0f, 1000, "2", true}, {1.0f, 999, "1", true},
+        {999.0f, 0, "1", true},  {10.0f, 0, "1", false},     {10.0f, 0, "1", false},
+    };
+    for (const Step& step : steps)
+    {
+        rules.Update(step.dt);
+        EXPECT_EQ(rules.countdown, step.countdown) << "after " << step.dt;
+        EXPECT_EQ(rules.countdownText.getString(), step.shown) << "at " << step.countdown;
+        EXPECT_EQ(rules.countdownRunning, step.running) << "at " << step.countdown;
+    }
+}
+
+TEST_F(GamePlayTest, TheStartEventAfterTheCountdownReachedZeroEndsItInTheSameUpdate)
+{
+    GamePlay& rules = StartMatch({});
+    rules.Update(6000.0f);
+    ASSERT_EQ(rules.countdown, 0);
+    ASSERT_TRUE(rules.countdownRunning);
+    rules.PostEvent(EventMessage(EventType::GameStarted));
+    rules.Update(10.0f);
+    EXPECT_FALSE(rules.countdownRunning);
+    EXPECT_TRUE(Spoke(rules, "GameStarted"));
+
+    Silence(rules);
+    rules.PostEvent(EventMessage(EventType::GameStarted));
+    rules.Update(10.0f);
+    EXPECT_FALSE(rules.countdownRunning) << "a late start does not count down again";
+    EXPECT_TRUE(Spoke(rules, "GameStarted"));
+}
+
+TEST_F(GamePlayTest, QuietSpellsOfMoreThanFifteenSecondsAreAnnouncedAndAnyEventRestartsThem)
+{
+    auto a = Robot(0);
+    auto b = Robot(2);
+    GamePlay& rules = StartMatch({a.get(), b.get()});
+    // Whole seconds of quiet until the rules post the quiet spell.
+    const auto secondsUntilQuietSpell = [&rules]
+    {
+        for (int second = 1; second <= 30; ++second)
+        {
+            rules.Update(1000.0f);
+            if (!rules.QueuedEvents().empty())
+            {
+                EXPECT_EQ(rules.QueuedEvents().size(), 1u);
+                EXPECT_EQ(rules.QueuedEvents()[0].type, EventType::Inactivity);
+                EXPECT_EQ(rules.QueuedEvents()[0].sender, nullptr);
+                EXPECT_EQ(rules.inactivityTime, 0);
+                return second;
+            }
+        }
+        return 0;
+    };
+
+    EXPECT_EQ(secondsUntilQuietSpell(), 16) << "counted through the countdown";
+    rules.Update(1000.0f);
+    EXPECT_TRUE(Spoke(rules, "Inactivity"));
+    EXPECT_EQ(secondsUntilQuietSpell(), 16);
+    rules.Update(1000.0f);
+
+    for (int second = 0; second < 10; ++second)
+    {
+        rules.Update(1000.0f);
+    }
+    rules.PostEvent(EventMessage(EventType::GameWon));
+    rules.Update(1000.0f);
+    EXPECT_EQ(rules.inactivityTime, 0);
+    EXPECT_EQ(secondsUntilQuietSpell(), 16);
+}
+
+TEST_F(GamePlayTest, AfterAHitCommentTheNextWaitsFifteenSecondsOfPlayPastTheCountdown)
+{
+    auto hit = Robot(0);
+    auto other = Robot(2);
+    GamePlay& rules = StartMatch({hit.get(), other.get()});
+    // A hit before every update of one second; which updates ask for a line.
+    std::vector<int> asked;
+    for (int update = 1; update <= 30; ++update)
+    {
+        Silence(rules);
+        rules.PostEvent(EventMessage(EventType::PlayerTakesDamage, hit.get()));
+        rules.Update(1000.0f);
+        if (Spoke(rules, "PlayerTakesDamage"))
+        {
+            asked.push_back(update);
+        }
+    }
+    // The countdown takes six updates (five to reach zero, one to end); the pause then
+    // ends in the sixteenth second after it, too late for that update's hit.
+    const int countdownUpdates = 6;
+    const int pauseUpdates = 16;
+    EXPECT_EQ(asked, (std::vector<int>{1, countdownUpdates + pauseUpdates + 1}));
+    EXPECT_FALSE(rules.won);
+}
+
+TEST_F(GamePlayTest, EventsPostedWhileEventsAreHandledWaitForTheNextUpdate)
+{
+    EchoingRules rules(arena);
+    rules.Init();
+    rules.PostEvent(EventMessage(EventType::GameStarted));
+    rules.PostEvent(EventMessage(EventType::GameWon));
+    rules.Update(10.0f);
+    EXPECT_EQ(rules.answered, (std::vector<EventType>{EventType::GameStarted, EventType::GameWon}));
+    ASSERT_EQ(rules.QueuedEvents().size(), 1u);
+    EXPECT_EQ(rules.QueuedEvents()[0].type, EventType::Inactivity);
+
+    rules.Update(10.0f);
+    EXPECT_EQ(rules.answered.back(), EventType::Inactivity);
+    EXPECT_EQ(rules.answered.size(), 3u);
+    EXPECT_TRUE(rules.QueuedEvents().empty());
+}
+
+TEST_F(GamePlayTest, TheDeathZoneLiesAtTheFieldsMiddleWithTheArenasMaskWhenThereIsOne)
+{
+    // The void is the left half of the arena's mask.
+    sf::Image mask;
+    mask.create(1920, 1080, sf::Color::White);
+    for (unsigned x = 0; x < 960; ++x)
+    {
+        for (unsigned y = 0; y < 1080; ++y)
+        {
+            mask.setPixel(x, y, sf::Color::Black);
+        }
+    }
+    ASSERT_TRUE(mask.saveToFile((folder.path / "Content/arena_mask.png").string()));
+
+    for (const bool withMask : {false, true})
+    {
+        SCOPED_TRACE(withMask ? "with the arena's mask" : "without it");
+        if (withMask)
+        {
+            testing::internal::CaptureStdout();
+            ASSERT_TRUE(content.LoadImage("arena_01_collision", "Content/arena_mask.png"));
+            testing::internal::GetCapturedStdout();
+        }
+        EntityManager& entities = *arena.GetEntityManager();
+        entities.Clear();
+        GamePlay& rules = StartMatch({}, {1000.0f, 500.0f});
+        DeathZone* zone = Zone();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->position, rules.fieldMiddle);
+        EXPECT_EQ(zone->GetPivot(), sf::Vector2f(960.0f, 540.0f));
+        const ContentImage* arenaMask = content.GetImage("arena_01_collision");
+        EXPECT_EQ(zone->GetMask(), arenaMask ? &arenaMask->Pixels() : nullptr);
+
+        Player* overVoid = static_cast<Player*>(entities.AddEntity(Robot(0, {300.0f, 540.0f})));
+        Player* onPlatform = static_cast<Player*>(entities.AddEntity(Robot(2, {1600.0f, 540.0f})));
+        entities.Update(10.0f);
+        rules.Update(10.0f);
+        EXPECT_EQ(overVoid->energy == 0.0f, withMask);
+        EXPECT_EQ(onPlatform->energy, 10.0f);
+    }
+}
+} // namespace
