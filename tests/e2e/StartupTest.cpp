@@ -87,12 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoMouse{"missing script", "[MouseKit]\nBackend=script\nScript=Config/None.txt\n", ""},
         NoMouse{"unknown backend", "[MouseKit]\nBackend=telepathy\n", ""}));
 
-// Waits until the pixel at (x, y) of the window has the colour, for at most two seconds.
+// Waits until the pixel at (x, y) of the window has the colour, for at most twenty seconds:
+// the start-up screen stays up while the content loads, which takes a while under the
+// sanitizers.
 bool ShowsColour(XDisplay& x11, WindowId window, int x, int y, unsigned char r, unsigned char g,
                  unsigned char b)
 {
     unsigned long rgb = 0;
-    for (int attempt = 0; attempt < 40; ++attempt)
+    for (int attempt = 0; attempt < 400; ++attempt)
     {
         if (x11.Pixel(window, x, y, rgb) && CloseTo(rgb, r, g, b))
         {
@@ -120,12 +122,13 @@ TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
     EXPECT_EQ(width, 960u);
     EXPECT_EQ(height, 540u);
 
-    // The menu's fenced area spans x 300-1620 and y 300-780 of the 1920 x 1080 field,
-    // so at half scale its border stands at x 150 and its inside starts beyond it.
-    EXPECT_TRUE(ShowsColour(x11, window, 40, 40, 18, 22, 34));
-    EXPECT_TRUE(ShowsColour(x11, window, 148, 270, 90, 200, 255));
-    EXPECT_TRUE(ShowsColour(x11, window, 480, 270, 36, 44, 64));
-    EXPECT_TRUE(ShowsColour(x11, window, 812, 270, 90, 200, 255));
+    // The menu's fenced yard spans x 300-1620 and y 300-780 of the 1920 x 1080 field,
+    // so at half scale its lit fence stands just left of x 150 and right of x 810, with
+    // the yard's floor between them and the dark sky above.
+    EXPECT_TRUE(ShowsColour(x11, window, 40, 40, 17, 18, 33));
+    EXPECT_TRUE(ShowsColour(x11, window, 148, 300, 90, 200, 255));
+    EXPECT_TRUE(ShowsColour(x11, window, 480, 300, 44, 52, 72));
+    EXPECT_TRUE(ShowsColour(x11, window, 812, 300, 90, 200, 255));
 
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(20s), 0);

@@ -36,10 +36,10 @@ inline const char* const CompassNames[] = {"E", "ESE", "SE", "SSE", "S", "SSW", 
 class RobotWorld : public ::testing::Test
 {
 protected:
-    RobotWorld()
+    // `mice`: how many mice the input manager's kit offers (their names: "mouse 0", …).
+    explicit RobotWorld(int mice = 1)
         : inside(folder.path), window(sf::VideoMode(64, 64), "Tinkerfell", sf::Style::None),
-          input(std::make_unique<FakeMouseKit>(std::vector<std::string>{"mouse"})),
-          manager(window, content, input)
+          input(MakeKit(mice)), manager(window, content, input)
     {
         WriteSheets();
         WriteDefinitions();
@@ -50,6 +50,8 @@ protected:
         content.LoadImage("particle_gettingHit", "Content/spark.png");
         content.LoadImage("particle_pvp", "Content/ring.png");
         content.LoadImage("CollisionMap", "Content/disc.png");
+        content.LoadImage("startbutton", "Content/pad.png");
+        content.LoadImage("startbutton_kollision", "Content/pad_mask.png");
         content.LoadSound("PHSkjut", "Content/shot.wav");
         testing::internal::GetCapturedStdout();
         content.LoadAnimations(&window);
@@ -85,6 +87,19 @@ protected:
         return robot.playerState == wanted;
     }
 
+    std::unique_ptr<FakeMouseKit> MakeKit(int mice)
+    {
+        std::vector<std::string> names;
+        for (int n = 0; n < mice; ++n)
+        {
+            names.push_back("mouse " + std::to_string(n));
+        }
+        auto made = std::make_unique<FakeMouseKit>(names);
+        kit = made.get();
+        return made;
+    }
+
+    FakeMouseKit* kit = nullptr; // the input manager's
     TempFolder folder;
     WorkingDirectory inside;
     sf::RenderWindow window;
@@ -131,6 +146,11 @@ private:
                          "</Animations></S>");
         folder.Write("Content/Animations/particle_pvp.xml",
                      "<S><Animations>" + Animation("particle_pvp", 2, false) + "</Animations></S>");
+        folder.Write("Content/Animations/startbutton.xml",
+                     "<S><Animations>" + Animation("startbutton_activate", 2, true) +
+                         Animation("startbutton_deactivate", 1, false, 16) + "</Animations></S>");
+        WritePng(folder.path / "Content/pad.png", 24, 8, sf::Color::Green);
+        WritePng(folder.path / "Content/pad_mask.png", 160, 160, sf::Color::Black);
         WritePng(folder.path / "Content/robot.png", 24, 8, sf::Color(0, 200, 0));
         WritePng(folder.path / "Content/spare.png", 8, 8, sf::Color(200, 0, 0));
         WritePng(folder.path / "Content/bullet.png", 16, 8, sf::Color::Black);

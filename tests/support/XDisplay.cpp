@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -84,6 +85,48 @@ bool XDisplay::Pixel(Window window, int x, int y, unsigned long& rgb)
         return false;
     }
     rgb = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return true;
+}
+
+bool XDisplay::Capture(Window window, sf::Image& picture)
+{
+    XWindowAttributes attributes;
+    Window child = 0;
+    int screenX = 0;
+    int screenY = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &screenX,
+                               &screenY, &child))
+    {
+        return false;
+    }
+    // X refuses to read the parts of a window that hang off the screen.
+    const int width =
+        std::min(attributes.width, DisplayWidth(display, DefaultScreen(display)) - screenX);
+    const int height =
+        std::min(attributes.height, DisplayHeight(display, DefaultScreen(display)) - screenY);
+    if (width <= 0 || height <= 0)
+    {
+        return false;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+    {
+        return false;
+    }
+    picture.create(static_cast<unsigned>(attributes.width),
+                   static_cast<unsigned>(attributes.height), sf::Color::Black);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const unsigned long rgb = XGetPixel(image, x, y);
+            picture.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
+                             sf::Color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        }
+    }
     XDestroyImage(image);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <chrono>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     // The colour of one pixel of a window.
     bool Pixel(WindowId window, int x, int y, unsigned long& rgb);
 
+    // The window's picture as far as it lies on the screen (the rest stays black).
+    bool Capture(WindowId window, sf::Image& picture);
     // Presses and releases a key, with the keyboard focus given to `window` first.
     void TapKey(WindowId window, unsigned long keysym);
 

@@ -1,0 +1,143 @@
+// A whole round of the game with scripted mice: two players join, one rolls onto the
+// start box and turns into a turret there, the match starts, the other rolls into the
+// void, the winner is named and a fresh menu returns.
+#include "e2e/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/XDisplay.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+// Times count from the game's first poll of the mice, at the menu's first frame.
+std::string RoundScript()
+{
+    std::ostringstream script;
+    script << "mouse One\nmouse Two\n"
+           << "at 300 move 0 10 0\nat 300 move 1 10 0\n";
+    // Green rolls up and right from (480, 780) towards the box at (1000, 430)…
+    for (int at = 1000; at <= 1800; at += 100)
+    {
+        script << "at " << at << " move 0 83 -56\n";
+    }
+    // …and folds into a turret on it, which stops it there.
+    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
+    // Blue keeps its player awake in the menu, then rolls up into the void in the match.
+    script << "at 2500 move 1 0 1\nat 4000 move 1 0 -1\n";
+    for (int at = 11000; at <= 20000; at += 100)
+    {
+        script << "at " << at << " move 1 0 -100\n";
+    }
+    return script.str();
+}
+
+// Enough different colours that the frame shows a scene, not an empty window.
+bool ShowsAScene(const sf::Image& picture)
+{
+    std::set<unsigned> colours;
+    for (unsigned y = 0; y < picture.getSize().y; y += 7)
+    {
+        for (unsigned x = 0; x < picture.getSize().x; x += 7)
+        {
+            colours.insert(picture.getPixel(x, y).toInteger());
+        }
+    }
+    return colours.size() > 50;
+}
+
+// Takes a picture of the window and keeps it beside the build for a person to look at.
+sf::Image Screenshot(XDisplay& x11, WindowId window, const std::string& name)
+{
+    sf::Image picture;
+    EXPECT_TRUE(x11.Capture(window, picture));
+    std::filesystem::create_directories(TF_SCREENSHOT_DIR);
+    picture.saveToFile(std::string(TF_SCREENSHOT_DIR) + "/" + name + ".png");
+    return picture;
+}
+
+// Counts the pixels of a colour within the band where the victory text stands.
+int PixelsOf(const sf::Image& picture, sf::Color colour)
+{
+    int count = 0;
+    for (unsigned y = 200; y < 290 && y < picture.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < picture.getSize().x; ++x)
+        {
+            const sf::Color c = picture.getPixel(x, y);
+            count += std::abs(c.r - colour.r) < 12 && std::abs(c.g - colour.g) < 12 &&
+                     std::abs(c.b - colour.b) < 12;
+        }
+    }
+    return count;
+}
+
+bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (seen())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
+{
+    XDisplay x11;
+    ASSERT_TRUE(x11.IsOpen()) << "the tests need an X display";
+    TempFolder folder;
+    MakeGameFolder(folder.path,
+                   "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
+    folder.Write("Config/Mice.txt", RoundScript());
+    GameProcess game(folder.path);
+    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+    ASSERT_NE(window, 0u) << game.Output();
+
+    std::this_thread::sleep_for(3500ms);
+    EXPECT_TRUE(ShowsAScene(Screenshot(x11, window, "menu-with-robots")));
+
+    const std::string wave = "Warning: Couldn't initialize WaveManager class!\n";
+    ASSERT_TRUE(WaitFor([&] { return game.Output().find(wave) != std::string::npos; }, 20s))
+        << "the match never started: " << game.Output();
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(ShowsAScene(Screenshot(x11, window, "match")));
+
+    // Green's victory text, in green.
+    sf::Image end;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            x11.Capture(window, end);
+            return PixelsOf(end, sf::Color(72, 241, 4)) > 100;
+        },
+        40s))
+        << "no winner named";
+    end.saveToFile(std::string(TF_SCREENSHOT_DIR) + "/victory.png");
+
+    // Two seconds later the menu's yard is back.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            unsigned long rgb = 0;
+            return x11.Pixel(window, 480, 300, rgb) && CloseTo(rgb, 44, 52, 72);
+        },
+        10s))
+        << "no fresh menu";
+    x11.TapKey(window, EscapeKeysym);
+    EXPECT_EQ(game.Wait(20s), 0);
+    const std::string& output = game.Output();
+    EXPECT_NE(output.find(wave), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,162 @@
+// A whole match in a small arena: the start delay, the robots on their circle, the
+// match rules deciding, and the fresh start menu two seconds after the end.
+#include "Core/StateManager.h"
+#include "gui/GuiManager.h"
+#include "gui/HealthBar.h"
+#include "match/GamePlay.h"
+#include "match/PlayState.h"
+#include "players/RobotWorld.h"
+#include "world/EntityManager.h"
+
+#include <cmath>
+
+namespace
+{
+class PlayStateTest : public RobotWorld
+{
+protected:
+    PlayStateTest()
+    {
+        folder.Write("Config/Gameplay.ini", "[Level1]\nStartTime = 100\nplayerSpawnX = 900\n"
+                                            "playerSpawnY = 500\nFieldMiddleX = 960\n"
+                                            "FieldMiddleY = 540\n");
+    }
+
+    // The menu's robots, as they stand when the countdown ends.
+    void Join(int count)
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            menuRobots.push_back(Robot(n));
+        }
+    }
+
+    PlayState& Start()
+    {
+        std::vector<Player*> joined;
+        for (auto& robot : menuRobots)
+        {
+            joined.push_back(robot.get());
+        }
+        match = std::make_unique<PlayState>(joined);
+        match->Initialize(&manager, &window, &content, &input);
+        return *match;
+    }
+
+    std::vector<Player*> Robots() const { return match->GetGamePlay()->Players(); }
+
+    // Updates until the phase changes (at most `frames` updates of 10 ms).
+    void UpdateUntil(MatchPhase phase, int frames = 2000)
+    {
+        for (int i = 0; i < frames && match->Phase() != phase; ++i)
+        {
+            match->Update(10.0f);
+        }
+    }
+
+    std::vector<std::unique_ptr<Player>> menuRobots;
+    std::unique_ptr<PlayState> match;
+};
+
+TEST_F(PlayStateTest, RobotsWaitOutTheStartDelayThenStandOnTheirCircle)
+{
+    Join(4);
+    PlayState& state = Start();
+    ASSERT_EQ(Robots().size(), 4u);
+    for (Player* robot : Robots())
+    {
+        EXPECT_FALSE(robot->Has(EntityFlags::Active));
+        EXPECT_EQ(robot->state, &state);
+    }
+    state.Update(90.0f);
+    EXPECT_EQ(state.Phase(), MatchPhase::Starting);
+    state.Update(10.0f);
+    EXPECT_EQ(state.Phase(), MatchPhase::Playing);
+    const sf::Vector2f expected[] = {{900, 650}, {1050, 500}, {900, 350}, {750, 500}};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(Robots()[i]->position.x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(Robots()[i]->position.y, expected[i].y, 1e-3f) << i;
+        EXPECT_TRUE(Robots()[i]->Has(EntityFlags::Active));
+        EXPECT_EQ(Robots()[i]->energy, 10.0f);
+    }
+    EXPECT_TRUE(state.GetGamePlay()->countdownRunning);
+}
+
+TEST_F(PlayStateTest, TheCopiesTakeOverTheBarsAndTheMenuRobotsAreOnlyRead)
+{
+    Join(2);
+    menuRobots[1]->energy = 7.0f;
+    HealthBar* bar = menuRobots[1]->GetHealthBar();
+    PlayState& state = Start();
+    EXPECT_TRUE(state.GetGuiManager()->Holds(bar));
+    EXPECT_EQ(bar->owner, &state);
+    EXPECT_EQ(bar->GetPlayer(), Robots()[1]);
+    EXPECT_EQ(Robots()[1]->energy, 7.0f);
+    EXPECT_NE(Robots()[1], menuRobots[1].get());
+    // The menu goes before the match, as when the state manager switches.
+    menuRobots.clear();
+    state.Update(10.0f);
+    match.reset();
+}
+
+TEST_F(PlayStateTest, TwoRobotsStartOppositeEachOtherAndNothingMovesDuringTheCountdown)
+{
+    Join(2);
+    PlayState& state = Start();
+    UpdateUntil(MatchPhase::Playing);
+    EXPECT_NEAR(std::hypot(Robots()[0]->position.x - Robots()[1]->position.x,
+                           Robots()[0]->position.y - Robots()[1]->position.y),
+                300.0f, 1e-3f);
+    Robots()[0]->carriedVelocity = {500.0f, 0.0f};
+    const sf::Vector2f before = Robots()[0]->position;
+    state.Update(10.0f);
+    EXPECT_EQ(Robots()[0]->position, before);
+}
+
+TEST_F(PlayStateTest, AOneRobotMatchEndsAfterTheCountdownAndTheMenuReturns)
+{
+    Join(1);
+    PlayState& state = Start();
+    UpdateUntil(MatchPhase::Ending);
+    ASSERT_EQ(state.Phase(), MatchPhase::Ending);
+    EXPECT_TRUE(state.GetGamePlay()->won);
+    EXPECT_FALSE(manager.HasPendingState());
+    for (int i = 0; i < 199; ++i)
+    {
+        state.Update(10.0f);
+    }
+    EXPECT_FALSE(manager.HasPendingState());
+    state.Update(10.0f);
+    EXPECT_TRUE(manager.HasPendingState()) << "2000 ms after the winner";
+}
+
+TEST_F(PlayStateTest, AMatchWithoutSurvivorsEndsAsADraw)
+{
+    Join(2);
+    PlayState& state = Start();
+    UpdateUntil(MatchPhase::Playing);
+    while (state.GetGamePlay()->countdownRunning)
+    {
+        state.Update(10.0f);
+    }
+    for (Player* robot : Robots())
+    {
+        robot->energy = 0.0f;
+    }
+    UpdateUntil(MatchPhase::Ending);
+    ASSERT_EQ(state.Phase(), MatchPhase::Ending);
+    EXPECT_TRUE(state.GetGamePlay()->draw);
+    UpdateUntil(MatchPhase::Starting);
+    EXPECT_TRUE(manager.HasPendingState());
+}
+
+TEST_F(PlayStateTest, EveryMatchStartSaysThereIsNoWaveManager)
+{
+    Join(1);
+    testing::internal::CaptureStdout();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Couldn't initialize WaveManager class!\n");
+}
+} // namespace

@@ -1,0 +1,213 @@
+// The start menu with mice the test moves: joining, leaving, the yard's fence and the
+// start box's countdown.
+#include "menu/StartMeny.h"
+
+#include "Core/StateManager.h"
+#include "gui/GuiText.h"
+#include "match/PlayState.h"
+#include "menu/StartBox.h"
+#include "players/RobotWorld.h"
+#include "world/EntityManager.h"
+
+namespace
+{
+class MenuTest : public RobotWorld
+{
+protected:
+    explicit MenuTest(int mice = 13) : RobotWorld(mice)
+    {
+        input.Init();
+        menu.Initialize(&manager, &window, &content, &input);
+    }
+
+    void Sideways(int mouse, int counts = 5)
+    {
+        kit->Queue(MouseEventKind::RelativeMotion, mouse, 0, counts);
+    }
+
+    Player* RobotOf(int mouse)
+    {
+        for (Player* robot : menu.JoinedPlayers())
+        {
+            if (robot->mouse == input.GetMouse(mouse))
+            {
+                return robot;
+            }
+        }
+        return nullptr;
+    }
+
+    StartMeny menu;
+};
+
+TEST_F(MenuTest, OnlySidewaysMotionJoins)
+{
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 1, 7);
+    kit->Queue(MouseEventKind::Button, 1, 0, 1);
+    kit->Queue(MouseEventKind::Button, 1, 0, 0);
+    menu.Update(10.0f);
+    EXPECT_TRUE(menu.JoinedPlayers().empty());
+    Sideways(0);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.JoinedPlayers().size(), 1u);
+    EXPECT_EQ(menu.JoinedPlayers()[0]->playerState, PlayerState::Ball) << "entered and updated";
+    EXPECT_TRUE(menu.JoinedPlayers()[0]->Has(EntityFlags::Active));
+}
+
+TEST_F(MenuTest, MiceMovedInOneFrameJoinInMouseOrderWithTheLowestFreeNumbers)
+{
+    Sideways(2);
+    Sideways(0);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.JoinedPlayers().size(), 2u);
+    EXPECT_EQ(RobotOf(0)->playerNumber, 0);
+    EXPECT_EQ(RobotOf(2)->playerNumber, 1);
+    EXPECT_EQ(menu.JoinedPlayers()[0], RobotOf(0));
+
+    Sideways(5);
+    menu.Update(10.0f);
+    EXPECT_EQ(RobotOf(5)->playerNumber, 2);
+    // Player 1 leaves with its mouse; the next to join takes its number.
+    kit->Queue(MouseEventKind::Disconnect, 2);
+    menu.Update(10.0f);
+    EXPECT_EQ(RobotOf(2), nullptr);
+    EXPECT_EQ(menu.JoinedPlayers().size(), 2u);
+    Sideways(7);
+    menu.Update(10.0f);
+    EXPECT_EQ(RobotOf(7)->playerNumber, 1);
+}
+
+TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberInsideTheFence)
+{
+    struct Case
+    {
+        int mouse;
+        float x;
+    };
+    for (const Case& c : {Case{3, 780.0f}, Case{0, 480.0f}, Case{12, 1620.0f}})
+    {
+        Sideways(c.mouse);
+        menu.Update(10.0f);
+        ASSERT_NE(RobotOf(c.mouse), nullptr) << c.mouse;
+        EXPECT_EQ(RobotOf(c.mouse)->position, sf::Vector2f(c.x, 780.0f)) << c.mouse;
+    }
+}
+
+TEST_F(MenuTest, IdleRobotsLeaveAndTheirMouseJoinsAgain)
+{
+    Sideways(1);
+    menu.Update(10.0f);
+    Player* robot = RobotOf(1);
+    ASSERT_NE(robot, nullptr);
+    // Still counted as moving sideways until its next event: a second robot would
+    // join only once the first is gone.
+    robot->inactive = true;
+    menu.Update(10.0f);
+    EXPECT_TRUE(robot->Has(EntityFlags::Dead));
+    EXPECT_FALSE(robot->Has(EntityFlags::Active));
+    EXPECT_EQ(RobotOf(1), nullptr);
+    menu.Update(10.0f);
+    ASSERT_NE(RobotOf(1), nullptr);
+    EXPECT_EQ(menu.JoinedPlayers().size(), 1u);
+    EXPECT_EQ(RobotOf(1)->position, sf::Vector2f(580.0f, 780.0f));
+}
+
+// Puts the robot of `mouse` on the start box; the box sees it in the next entity update.
+class CountdownTest : public MenuTest
+{
+protected:
+    CountdownTest() : MenuTest(1)
+    {
+        Sideways(0);
+        menu.Update(10.0f);
+        robot = RobotOf(0);
+        OnTheBox();
+    }
+    void OnTheBox() { robot->position = {1000.0f, 430.0f}; }
+    void OffTheBox() { robot->position = {400.0f, 700.0f}; }
+    std::string Digit() const { return menu.GetCountdownText()->text.getString(); }
+
+    Player* robot = nullptr;
+};
+
+TEST_F(CountdownTest, RunsWhileARobotStandsOnTheBoxAndRestartsAfterOneFrameWithout)
+{
+    menu.Update(10.0f); // the contact is seen by this frame's entity update
+    EXPECT_EQ(menu.Countdown(), 3000);
+    EXPECT_EQ(menu.GetStartBox()->ContactCount(), 1);
+    for (int frame = 0; frame < 59; ++frame)
+    {
+        menu.Update(50.0f);
+    }
+    EXPECT_EQ(menu.Countdown(), 50);
+    OffTheBox();
+    menu.Update(10.0f);
+    menu.Update(10.0f);
+    EXPECT_EQ(menu.Countdown(), 3000);
+    EXPECT_FALSE(manager.HasPendingState());
+    OnTheBox();
+    menu.Update(10.0f);
+    menu.Update(10.0f);
+    EXPECT_EQ(menu.Countdown(), 2990);
+}
+
+TEST_F(CountdownTest, TheDigitShowsTheSecondsStarted)
+{
+    menu.Update(10.0f);
+    struct Step
+    {
+        float frame;
+        int left;
+        const char* digit;
+    };
+    for (const Step& s : {Step{1.0f, 2999, "3"}, Step{999.0f, 2000, "3"}, Step{1.0f, 1999, "2"},
+                          Step{999.0f, 1000, "2"}, Step{1.0f, 999, "1"}})
+    {
+        menu.Update(s.frame);
+        EXPECT_EQ(menu.Countdown(), s.left);
+        EXPECT_EQ(Digit(), s.digit) << s.left;
+    }
+}
+
+TEST_F(CountdownTest, TheLastStepRequestsTheMatchOnce)
+{
+    menu.Update(10.0f);
+    menu.Update(2996.0f);
+    ASSERT_EQ(menu.Countdown(), 4);
+    EXPECT_FALSE(manager.HasPendingState());
+    menu.Update(9.0f);
+    EXPECT_EQ(menu.Countdown(), 0);
+    EXPECT_EQ(Digit(), "1");
+    EXPECT_TRUE(manager.HasPendingState());
+}
+
+TEST_F(CountdownTest, AnUnpluggedMouseTakesItsRobotOffTheBox)
+{
+    menu.Update(10.0f);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.Countdown(), 2990);
+    kit->Queue(MouseEventKind::Disconnect, 0);
+    menu.Update(10.0f);
+    EXPECT_TRUE(menu.JoinedPlayers().empty());
+    menu.Update(10.0f);
+    EXPECT_EQ(menu.Countdown(), 3000);
+}
+
+TEST_F(MenuTest, WithoutItsPicturesTheMenuStillRunsAndNeverCounts)
+{
+    StartMeny bare;
+    content.Unload();
+    bare.Initialize(&manager, &window, &content, &input);
+    Sideways(0);
+    bare.Update(10.0f);
+    ASSERT_EQ(bare.JoinedPlayers().size(), 1u);
+    bare.JoinedPlayers()[0]->position = {1000.0f, 430.0f};
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        bare.Update(10.0f);
+        bare.Draw(10.0f);
+    }
+    EXPECT_EQ(bare.Countdown(), 3000);
+    EXPECT_FALSE(manager.HasPendingState());
+}
+} // namespace
