@@ -87,12 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         NoMouse{"missing script", "[MouseKit]\nBackend=script\nScript=Config/None.txt\n", ""},
         NoMouse{"unknown backend", "[MouseKit]\nBackend=telepathy\n", ""}));
 
-// Waits until the pixel at (x, y) of the window has the colour, for at most two seconds.
+// Waits until the pixel at (x, y) of the window has the colour, for at most twenty seconds:
+// the start-up screen stays up while the content loads, which takes a while under the
+// sanitizers.
 bool ShowsColour(XDisplay& x11, WindowId window, int x, int y, unsigned char r, unsigned char g,
                  unsigned char b)
 {
     unsigned long rgb = 0;
-    for (int attempt = 0; attempt < 40; ++attempt)
+    for (int attempt = 0; attempt < 400; ++attempt)
     {
         if (x11.Pixel(window, x, y, rgb) && CloseTo(rgb, r, g, b))
         {
