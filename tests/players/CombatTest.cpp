@@ -85,7 +85,7 @@ TEST_F(CombatTest, HitsPostAnEventOnlyWhereThereAreMatchRulesAndAlwaysShowTheEff
     victim->OnCollision(Shot(shooter.get()).get());
     EXPECT_EQ(arena.GetGuiManager()->size(), 1u);
 
-    arena.matchRules = std::make_unique<GamePlay>();
+    arena.matchRules = std::make_unique<GamePlay>(arena);
     victim->OnCollision(Shot(shooter.get()).get());
     ASSERT_EQ(arena.matchRules->QueuedEvents().size(), 1u);
     EXPECT_EQ(arena.matchRules->QueuedEvents()[0].type, EventType::PlayerTakesDamage);
