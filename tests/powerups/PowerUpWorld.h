@@ -1,10 +1,11 @@
 #pragma once
 
-// Power-ups on the small robot arena: tiny token sheets, a square mask and the files of
-// the three kinds, all written by the test. Token animations draw into a small canvas,
-// so a test can see whether a token was drawn.
+// Power-ups on the small robot arena: tiny token sheets, a square mask, the files of the
+// three kinds and the spawner's settings, all written by the test. Token animations draw
+// into a small canvas, so a test can see whether a token was drawn.
 #include "players/RobotWorld.h"
 #include "powerups/EnergyPower.h"
+#include "powerups/PowerUpSpawner.h"
 #include "powerups/SpeedPower.h"
 #include "powerups/TurretPower.h"
 #include "world/EntityManager.h"
@@ -87,6 +88,20 @@ protected:
     {
         folder.Write(std::string("Config/PowerUp/") + kind.name + ".ini",
                      std::string("[") + kind.name + "]\n" + values);
+    }
+
+    // The spawner's settings: `count` spawn points claimed, those of `points` written.
+    void WriteSettings(int count, float startTimer, const std::vector<sf::Vector2f>& points)
+    {
+        std::string settings = "[Settings]\nTotalSpawnPoints = " + std::to_string(count) +
+                               "\nStartTimer = " + std::to_string(startTimer) + "\n";
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            settings += "[SpawnPoint" + std::to_string(i + 1) +
+                        "]\nPositionX = " + std::to_string(points[i].x) +
+                        "\nPositionY = " + std::to_string(points[i].y) + "\n";
+        }
+        folder.Write("Config/PowerUp/PowerUpSetting.ini", settings);
     }
 
     // Whether drawing the token now leaves its colour on the canvas.
