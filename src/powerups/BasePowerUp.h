@@ -24,6 +24,29 @@ public:
     float visibleTimer; // milliseconds left to be shown
 
 protected:
+    // What a kind's file says about it.
+    struct Definition
+    {
+        float rotation = 0.0f;
+        float layer = 0.0f;
+        const sf::Image* mask = nullptr; // none without content or a known picture
+        sf::Vector2f pivot;
+        float visibleTime = 0.0f;
+        float amount = 0.0f;
+        std::string animationsFile;
+    };
+
+    // Reads section `kind` of Config/PowerUp/<kind>.ini, the bonus from `amountKey`.
+    static Definition ReadDefinition(BaseState& state, const std::string& kind,
+                                     const std::string& amountKey);
+    // Takes every animation of the sheets the namespaces file names; the first of an Id wins.
+    void LoadAnimations(BaseState& state, const std::string& namespacesFile);
+
+    // Shows the token at `at` and lets it collide; every kind does so once it is made.
+    void PutInPlay(sf::Vector2f at);
     // Adds this kind's bonus to the robot that took it.
     virtual void GiveBonus(Player& taker) = 0;
+
+private:
+    SpriteAnimation* CurrentAnimation() { return FindAnimation(animationName + direction); }
 };

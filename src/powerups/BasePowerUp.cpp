@@ -1,0 +1,116 @@
+#include "powerups/BasePowerUp.h"
+
+#include "Core/BaseState.h"
+#include "Core/ContentManager.h"
+#include "Core/IniFile.h"
+#include "players/Player.h"
+
+BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
+                         float startLayer, BaseState* owner, const sf::Image* mask,
+                         sf::Vector2f pivot, float visibleTime, const std::string& animationPrefix)
+    : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
+      CollisionMap(mask, pivot), visibleTimer(visibleTime)
+{
+    animationName = animationPrefix;
+    // A token has a single look, filed under this one compass name.
+    direction = "SSW";
+}
+
+void BasePowerUp::Update(const float& dt)
+{
+    if (!visible)
+    {
+        return;
+    }
+    visibleTimer -= dt;
+    if (visibleTimer <= 0.0f)
+    {
+        visible = false;
+    }
+    SetPosition(position);
+    if (SpriteAnimation* animation = CurrentAnimation())
+    {
+        if (sf::Sprite* sprite = animation->GetSprite())
+        {
+            sprite->setPosition(position);
+        }
+        animation->Update(dt);
+    }
+}
+
+void BasePowerUp::Draw(const float&)
+{
+    if (!visible)
+    {
+        return;
+    }
+    if (SpriteAnimation* animation = CurrentAnimation())
+    {
+        animation->Draw();
+    }
+}
+
+void BasePowerUp::PutInPlay(sf::Vector2f at)
+{
+    flags |= EntityFlags::Collides | EntityFlags::Active;
+    visible = true;
+    SetPosition(at);
+}
+
+// An expired token is only hidden: it stays on the arena and can still be taken.
+void BasePowerUp::OnCollision(Entity* other)
+{
+    if (!other || !other->Has(EntityFlags::Collector) || other->Has(EntityFlags::NoCollide))
+    {
+        return;
+    }
+    auto* taker = dynamic_cast<Player*>(other);
+    if (!taker)
+    {
+        return;
+    }
+    GiveBonus(*taker);
+    flags |= EntityFlags::Dead | EntityFlags::NoCollide;
+    visible = false;
+}
+
+BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std::string& kind,
+                                                    const std::string& amountKey)
+{
+    IniSection section = IniFile("Config/PowerUp/" + kind + ".ini").Section(kind);
+    Definition definition;
+    definition.rotation = ToFloat(section.Value("Rotation"));
+    definition.layer = ToFloat(section.Value("Layer"));
+    if (ContentManager* content = state.GetContentManager())
+    {
+        if (const ContentImage* image = content->GetImage(section.Value("CollisionMapIMG")))
+        {
+            definition.mask = &image->Pixels();
+        }
+    }
+    definition.pivot = {ToFloat(section.Value("PivotX")), ToFloat(section.Value("PivotY"))};
+    definition.visibleTime = ToFloat(section.Value("PowerUpVisibleTimer"));
+    definition.amount = ToFloat(section.Value(amountKey));
+    definition.animationsFile = section.Value("AnimationNamespacesFile");
+    return definition;
+}
+
+void BasePowerUp::LoadAnimations(BaseState& state, const std::string& namespacesFile)
+{
+    ContentManager* content = state.GetContentManager();
+    if (!content)
+    {
+        return;
+    }
+    for (const auto& [section, names] : IniFile(namespacesFile))
+    {
+        for (const auto& [key, alias] : names)
+        {
+            for (auto& animation : content->GetAnimations(alias))
+            {
+                const std::string id = animation->GetId();
+                animations.Add(id, std::move(animation));
+            }
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#include "powerups/EnergyPower.h"
+
+#include "players/Player.h"
+
+EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
+                         float startLayer, BaseState* owner, const sf::Image* mask,
+                         sf::Vector2f pivot, float visibleTime, float bonus)
+    : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
+                  visibleTime, "powerup_strength_"),
+      amount(bonus)
+{
+    PutInPlay(startPosition);
+}
+
+std::unique_ptr<EnergyPower> EnergyPower::Load(BaseState& state, sf::Vector2f at)
+{
+    const Definition definition = ReadDefinition(state, "EnergyPower", "Amountofenergytoincrease");
+    auto powerUp = std::make_unique<EnergyPower>(at, definition.rotation, 0, definition.layer,
+                                                 &state, definition.mask, definition.pivot,
+                                                 definition.visibleTime, definition.amount);
+    powerUp->LoadAnimations(state, definition.animationsFile);
+    return powerUp;
+}
+
+void EnergyPower::GiveBonus(Player& taker)
+{
+    taker.energy += amount;
+}

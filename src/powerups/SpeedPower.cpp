@@ -1,0 +1,29 @@
+#include "powerups/SpeedPower.h"
+
+#include "players/Player.h"
+
+SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
+                       float startLayer, BaseState* owner, const sf::Image* mask,
+                       sf::Vector2f pivot, float visibleTime, float bonus)
+    : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
+                  visibleTime, "powerup_speed_"),
+      amount(bonus)
+{
+    PutInPlay(startPosition);
+}
+
+std::unique_ptr<SpeedPower> SpeedPower::Load(BaseState& state, sf::Vector2f at)
+{
+    const Definition definition = ReadDefinition(state, "SpeedPower", "Amountofspeedtoincrease");
+    auto powerUp = std::make_unique<SpeedPower>(at, definition.rotation, 0, definition.layer,
+                                                &state, definition.mask, definition.pivot,
+                                                definition.visibleTime, definition.amount);
+    powerUp->LoadAnimations(state, definition.animationsFile);
+    return powerUp;
+}
+
+// The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.
+void SpeedPower::GiveBonus(Player& taker)
+{
+    taker.speedFactor += amount;
+}

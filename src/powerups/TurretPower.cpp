@@ -1,0 +1,29 @@
+#include "powerups/TurretPower.h"
+
+#include "players/Player.h"
+
+TurretPower::TurretPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
+                         float startLayer, BaseState* owner, const sf::Image* mask,
+                         sf::Vector2f pivot, float visibleTime, float bonus)
+    : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
+                  visibleTime, "powerup_damage_"),
+      amount(bonus)
+{
+    PutInPlay(startPosition);
+}
+
+std::unique_ptr<TurretPower> TurretPower::Load(BaseState& state, sf::Vector2f at)
+{
+    const Definition definition = ReadDefinition(state, "TurretPower", "Amountofturretdamage");
+    auto powerUp = std::make_unique<TurretPower>(at, definition.rotation, 0, definition.layer,
+                                                 &state, definition.mask, definition.pivot,
+                                                 definition.visibleTime, definition.amount);
+    powerUp->LoadAnimations(state, definition.animationsFile);
+    return powerUp;
+}
+
+// The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.
+void TurretPower::GiveBonus(Player& taker)
+{
+    taker.turretBonus += amount;
+}
