@@ -3,6 +3,7 @@
 #include "world/AnimatedEntity.h"
 #include "world/CollisionMap.h"
 
+#include <memory>
 #include <string>
 
 class Player;
@@ -41,6 +42,18 @@ protected:
                                      const std::string& amountKey);
     // Takes every animation of the sheets the namespaces file names; the first of an Id wins.
     void LoadAnimations(BaseState& state, const std::string& namespacesFile);
+    // A power-up of `Kind` at `at`, made from its file and namespaces file as they are now.
+    template <typename Kind>
+    static std::unique_ptr<Kind> Make(BaseState& state, sf::Vector2f at, const std::string& kind,
+                                      const std::string& amountKey)
+    {
+        const Definition definition = ReadDefinition(state, kind, amountKey);
+        auto powerUp = std::make_unique<Kind>(at, definition.rotation, 0, definition.layer, &state,
+                                              definition.mask, definition.pivot,
+                                              definition.visibleTime, definition.amount);
+        powerUp->LoadAnimations(state, definition.animationsFile);
+        return powerUp;
+    }
 
     // Shows the token at `at` and lets it collide; every kind does so once it is made.
     void PutInPlay(sf::Vector2f at);

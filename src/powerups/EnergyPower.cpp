@@ -14,12 +14,7 @@ EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::u
 
 std::unique_ptr<EnergyPower> EnergyPower::Load(BaseState& state, sf::Vector2f at)
 {
-    const Definition definition = ReadDefinition(state, "EnergyPower", "Amountofenergytoincrease");
-    auto powerUp = std::make_unique<EnergyPower>(at, definition.rotation, 0, definition.layer,
-                                                 &state, definition.mask, definition.pivot,
-                                                 definition.visibleTime, definition.amount);
-    powerUp->LoadAnimations(state, definition.animationsFile);
-    return powerUp;
+    return Make<EnergyPower>(state, at, "EnergyPower", "Amountofenergytoincrease");
 }
 
 void EnergyPower::GiveBonus(Player& taker)

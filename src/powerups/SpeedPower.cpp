@@ -14,12 +14,7 @@ SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uin
 
 std::unique_ptr<SpeedPower> SpeedPower::Load(BaseState& state, sf::Vector2f at)
 {
-    const Definition definition = ReadDefinition(state, "SpeedPower", "Amountofspeedtoincrease");
-    auto powerUp = std::make_unique<SpeedPower>(at, definition.rotation, 0, definition.layer,
-                                                &state, definition.mask, definition.pivot,
-                                                definition.visibleTime, definition.amount);
-    powerUp->LoadAnimations(state, definition.animationsFile);
-    return powerUp;
+    return Make<SpeedPower>(state, at, "SpeedPower", "Amountofspeedtoincrease");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -14,12 +14,7 @@ TurretPower::TurretPower(sf::Vector2f startPosition, float startRotation, std::u
 
 std::unique_ptr<TurretPower> TurretPower::Load(BaseState& state, sf::Vector2f at)
 {
-    const Definition definition = ReadDefinition(state, "TurretPower", "Amountofturretdamage");
-    auto powerUp = std::make_unique<TurretPower>(at, definition.rotation, 0, definition.layer,
-                                                 &state, definition.mask, definition.pivot,
-                                                 definition.visibleTime, definition.amount);
-    powerUp->LoadAnimations(state, definition.animationsFile);
-    return powerUp;
+    return Make<TurretPower>(state, at, "TurretPower", "Amountofturretdamage");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -5,7 +5,9 @@
 #include "support/VirtualMice.h"
 #include "support/XDisplay.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -58,6 +60,51 @@ TEST_F(GameMice, ListsEveryXMouseAndRunsWithThem)
     EXPECT_NE(output.find("\n1: " + mice.Name(0) + "\n2: " + mice.Name(1) + "\n"),
               std::string::npos)
         << output;
+}
+
+// Pixels close to the colour anywhere in the picture.
+int PixelsOf(const sf::Image& picture, sf::Color colour)
+{
+    int count = 0;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < picture.getSize().x; ++x)
+        {
+            const sf::Color c = picture.getPixel(x, y);
+            count += std::abs(c.r - colour.r) < 20 && std::abs(c.g - colour.g) < 20 &&
+                     std::abs(c.b - colour.b) < 20;
+        }
+    }
+    return count;
+}
+
+TEST_F(GameMice, EachXMouseBringsItsOwnRobot)
+{
+    sf::Image menu;
+    RunAndQuit("[MouseKit]\nBackend = xinput2\nVirtualDevices = 1\n",
+               [this, &menu]
+               {
+                   XDisplay x11;
+                   const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+                   std::this_thread::sleep_for(1s);
+                   // Sideways to join, then up towards the top of the yard, in view.
+                   for (int mouse : {0, 1})
+                   {
+                       mice.Move(mouse, 10, 0);
+                   }
+                   std::this_thread::sleep_for(300ms);
+                   for (int step = 0; step < 20; ++step)
+                   {
+                       mice.Move(0, 0, -40);
+                       mice.Move(1, 0, -40);
+                       std::this_thread::sleep_for(50ms);
+                   }
+                   std::this_thread::sleep_for(1500ms);
+                   EXPECT_TRUE(x11.Capture(window, menu));
+               });
+    // The first robot to join is Green, the second Blue; each mouse steers its own.
+    EXPECT_GT(PixelsOf(menu, sf::Color(72, 241, 4)), 40);
+    EXPECT_GT(PixelsOf(menu, sf::Color(0, 102, 236)), 40);
 }
 
 TEST_F(GameMice, LeavesTheServersTestDevicesOutByDefault)

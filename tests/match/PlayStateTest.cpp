@@ -1,10 +1,11 @@
 // A whole match in a small arena: the start delay, the robots on their circle, the
 // match rules deciding, and the fresh start menu two seconds after the end.
+#include "match/PlayState.h"
+
 #include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "match/GamePlay.h"
-#include "match/PlayState.h"
 #include "players/RobotWorld.h"
 #include "world/EntityManager.h"
 
@@ -25,9 +26,11 @@ protected:
     // The menu's robots, as they stand when the countdown ends.
     void Join(int count)
     {
+        // Players whose definitions the small game folder holds.
+        const int defined[] = {0, 2, 10, 5};
         for (int n = 0; n < count; ++n)
         {
-            menuRobots.push_back(Robot(n));
+            menuRobots.push_back(Robot(defined[n]));
         }
     }
 

@@ -122,6 +122,9 @@ protected:
         menu.Update(10.0f);
         robot = RobotOf(0);
         OnTheBox();
+        // The robot's mask moves in its own update; the box, first in the list, sees it
+        // in the entity update after that.
+        menu.Update(10.0f);
     }
     void OnTheBox() { robot->position = {1000.0f, 430.0f}; }
     void OffTheBox() { robot->position = {400.0f, 700.0f}; }
@@ -140,14 +143,19 @@ TEST_F(CountdownTest, RunsWhileARobotStandsOnTheBoxAndRestartsAfterOneFrameWitho
         menu.Update(50.0f);
     }
     EXPECT_EQ(menu.Countdown(), 50);
+    // Off the box: the box misses it two updates later, the countdown one after that.
     OffTheBox();
     menu.Update(10.0f);
+    menu.Update(10.0f);
+    EXPECT_EQ(menu.Countdown(), 30);
     menu.Update(10.0f);
     EXPECT_EQ(menu.Countdown(), 3000);
     EXPECT_FALSE(manager.HasPendingState());
     OnTheBox();
-    menu.Update(10.0f);
-    menu.Update(10.0f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        menu.Update(10.0f);
+    }
     EXPECT_EQ(menu.Countdown(), 2990);
 }
 
