@@ -103,9 +103,9 @@ TEST_F(MenuTest, IdleRobotsLeaveAndTheirMouseJoinsAgain)
     // join only once the first is gone.
     robot->inactive = true;
     menu.Update(10.0f);
-    EXPECT_TRUE(robot->Has(EntityFlags::Dead));
-    EXPECT_FALSE(robot->Has(EntityFlags::Active));
+    // Taken out, and destroyed by the entity update of the same frame: only the box is left.
     EXPECT_EQ(RobotOf(1), nullptr);
+    EXPECT_EQ(menu.GetEntityManager()->GetEntities().size(), 1u);
     menu.Update(10.0f);
     ASSERT_NE(RobotOf(1), nullptr);
     EXPECT_EQ(menu.JoinedPlayers().size(), 1u);

@@ -33,13 +33,11 @@ TEST_F(PowerUpTest, AnExpiredTokenIsStillTakenWithItsWholeBonus)
         ASSERT_FALSE(token->visible) << kind.name;
         const float before = (*robot).*kind.bonus;
         Player* taker = static_cast<Player*>(Entities().AddEntity(std::move(robot)));
-        BasePowerUp* taken = static_cast<BasePowerUp*>(Entities().AddEntity(std::move(token)));
+        Entities().AddEntity(std::move(token));
 
+        // Taken during the robot's turn, the token is found dead at its own and removed.
         Entities().Update(10.0f);
         EXPECT_FLOAT_EQ(taker->*kind.bonus, before + 4.0f) << kind.name;
-        EXPECT_TRUE(taken->Has(EntityFlags::Dead) && taken->Has(EntityFlags::NoCollide))
-            << kind.name;
-        Entities().Update(10.0f);
         EXPECT_EQ(Entities().GetEntities(), std::vector<Entity*>{taker}) << kind.name;
         Entities().Clear();
     }
