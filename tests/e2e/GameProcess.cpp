@@ -121,3 +121,17 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
     std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
 }
+
+long GameProcess::PeakResidentKb() const
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmHWM:", 0) == 0)
+        {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}

@@ -24,6 +24,8 @@ public:
     const std::string& Output();
 
     bool Running();
+    // The most memory the game has held in RAM so far, in kilobytes (0 once it has ended).
+    long PeakResidentKb() const;
 
 private:
     void Drain(bool block);
