@@ -1,11 +1,15 @@
 #include "Core/Application.h"
 
+#include "Core/ContentList.h"
+#include "Core/ContentManager.h"
+#include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <fstream>
 #include <iostream>
 #include <new>
 
@@ -101,6 +105,9 @@ int Application::Start()
         return Fail("Error: Couldn't initialize InputManager!\n");
     }
 
+    // The pictures decode on worker threads while the window and its graphics open.
+    contentManager->Prefetch(std::make_unique<ImagePrefetch>(ListedPictures()));
+
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings;
     {
@@ -127,10 +134,29 @@ int Application::Start()
     LoadImageLists(preLoading);
     ShowStartupScreen();
     LoadImageLists(gameLists);
+    contentManager->Prefetch(nullptr);
     contentManager->LoadSoundList("Content/SFX/SoundEffects.txt");
     contentManager->LoadFontList("Content/Fonts/Fonts.txt");
     contentManager->LoadAnimations(window.get());
     return 0;
+}
+
+std::vector<std::string> Application::ListedPictures()
+{
+    std::vector<std::string> files;
+    IniFile lists("Config\\Content.ini");
+    for (const char* section : {"PreLoading", "Game"})
+    {
+        for (const auto& [key, listPath] : lists.Section(section))
+        {
+            std::ifstream list(GamePath(listPath), std::ios::binary);
+            for (const ContentList::Record& record : ContentList::Read(list))
+            {
+                files.push_back(GamePath(record.path));
+            }
+        }
+    }
+    return files;
 }
 
 void Application::LoadImageLists(IniSection& lists)

@@ -9,6 +9,8 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Start-up and shut-down of the whole game: builds the long-lived objects in their
 // fixed order, runs the frame loop and tears everything down again.
@@ -35,6 +37,8 @@ public:
 private:
     int Start();
     void LoadImageLists(IniSection& lists);
+    // Every picture file the content lists name, in loading order.
+    static std::vector<std::string> ListedPictures();
     void ShowStartupScreen();
     void ShutDown();
 

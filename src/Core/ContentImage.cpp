@@ -5,7 +5,12 @@
 bool ContentImage::LoadFromFile(const std::string& file)
 {
     sf::Image image;
-    if (!image.loadFromFile(file) || !MakeTexture(image))
+    return image.loadFromFile(file) && LoadFromDecoded(image, file);
+}
+
+bool ContentImage::LoadFromDecoded(const sf::Image& decoded, const std::string& file)
+{
+    if (!MakeTexture(decoded))
     {
         return false;
     }

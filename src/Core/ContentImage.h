@@ -15,6 +15,8 @@ public:
     // Loads the picture from a file; false when it cannot be read or put on the
     // graphics card.
     bool LoadFromFile(const std::string& path);
+    // The same with the file's picture already decoded.
+    bool LoadFromDecoded(const sf::Image& decoded, const std::string& path);
     bool LoadFromImage(const sf::Image& image);
 
     // Always the picture's size; a file that no longer reads as the same picture gives
