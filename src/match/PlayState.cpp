@@ -56,7 +56,7 @@ void PlayState::Init()
     LevelLoader::LoadWalls(*this);
     if (const ContentImage* arena = contentManager->GetImage("Arena"))
     {
-        background.setTexture(arena->Texture(), true);
+        background.SetPicture(arena->Texture());
     }
     CopyJoinedPlayers();
     LevelLoader::LoadDecals(*this);
@@ -167,8 +167,7 @@ void PlayState::StartPlayers()
 
 void PlayState::Draw(float frameTime)
 {
-    window->clear(sf::Color::Black);
-    window->draw(background);
+    background.Draw(*window);
     for (const auto& decal : decalManager->GetDecals())
     {
         decal->Draw(frameTime);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "gui/Backdrop.h"
 #include "match/MatchPhase.h"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <vector>
 
@@ -39,7 +39,7 @@ private:
     void StepPhase(float frameTime);
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
-    sf::Sprite background;
+    Backdrop background;
     sf::Music music;
     float phaseTimer = 0.0f;
     std::unique_ptr<PowerUpSpawner> spawner;

@@ -6,6 +6,22 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 
+namespace
+{
+// Whether the pixel test could find the two touching: both have a mask and their boxes meet.
+bool MayTouch(const CollisionMap* a, const CollisionMap* b)
+{
+    if (!a || !b || !a->GetMask() || !b->GetMask())
+    {
+        return false;
+    }
+    const CollisionMap::Bounds& boxA = a->GetBounds();
+    const CollisionMap::Bounds& boxB = b->GetBounds();
+    return std::max(boxA.left, boxB.left) < std::min(boxA.right, boxB.right) &&
+           std::max(boxA.top, boxB.top) < std::min(boxA.bottom, boxB.bottom);
+}
+} // namespace
+
 EntityManager::EntityManager(BaseState* state) : owner(state) {}
 
 EntityManager::~EntityManager()
@@ -34,6 +50,7 @@ Entity* EntityManager::AddEntity(std::unique_ptr<Entity> entity)
 void EntityManager::Update(const float& dt)
 {
     iterating = true;
+    FindCollisionMaps();
     std::vector<Entity*> removals;
     for (std::size_t i = 0; i < entities.size(); ++i)
     {
@@ -70,9 +87,22 @@ void EntityManager::Update(const float& dt)
     pending.clear();
 }
 
-// Tests `first`, just updated, against every later entity of the list.
+// A cross-cast per entity and step instead of two per pair: with a couple of hundred
+// bullets in flight the pairs run into the tens of thousands.
+void EntityManager::FindCollisionMaps()
+{
+    maps.clear();
+    for (const auto& entity : entities)
+    {
+        maps.push_back(dynamic_cast<CollisionMap*>(entity.get()));
+    }
+}
+
+// Tests `first`, just updated (it is entity `from` - 1), against every later entity of the
+// list. The boxes are read as they are now, so a move during this step counts.
 void EntityManager::Collide(Entity& first, std::size_t from)
 {
+    CollisionMap* firstMap = maps[from - 1];
     for (std::size_t j = from; j < entities.size(); ++j)
     {
         Entity& other = *entities[j];
@@ -82,10 +112,10 @@ void EntityManager::Collide(Entity& first, std::size_t from)
         {
             continue;
         }
-        if (PixelOverlap(&first, &other))
+        if (MayTouch(firstMap, maps[j]) && PixelOverlap(&first, &other))
         {
-            dynamic_cast<CollisionMap&>(first).OnCollision(&other);
-            dynamic_cast<CollisionMap&>(other).OnCollision(&first);
+            firstMap->OnCollision(&other);
+            maps[j]->OnCollision(&first);
         }
     }
 }
