@@ -479,6 +479,11 @@ class BadFiles : public ::testing::TestWithParam<std::string>
 // mostly waits on the menu's countdown, so this takes little longer than one of them.
 TEST_P(BadFiles, StopWithTheirErrorOrPlayAndQuit)
 {
+    // A long run (minutes, more under the sanitizers): asked for with TF_BAD_FILES.
+    if (std::getenv("TF_BAD_FILES") == nullptr)
+    {
+        GTEST_SKIP() << "set TF_BAD_FILES=default or all to run the bad-files matrix";
+    }
     std::vector<std::thread> runs;
     for (Damage damage : AllDamages)
     {
