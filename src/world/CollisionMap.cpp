@@ -1,5 +1,6 @@
 #include "world/CollisionMap.h"
 
+#include "Core/SpriteBatch.h"
 #include "world/Entity.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -403,6 +404,11 @@ void CollisionMap::DrawDebug(sf::RenderTarget& window)
     sf::Sprite sprite(*debugTexture);
     sprite.setOrigin(pivot);
     sprite.setPosition(maskPosition);
+    // The mask goes beneath its entity, whose sprites may join a batch right after it.
+    if (SpriteBatch* batch = SpriteBatch::OpenFor(&window))
+    {
+        batch->Flush();
+    }
     window.draw(sprite);
 }
 
