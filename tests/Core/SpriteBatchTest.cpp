@@ -52,44 +52,61 @@ bool SamePixels(const sf::Image& a, const sf::Image& b)
            std::equal(a.getPixelsPtr(), a.getPixelsPtr() + size.x * size.y * 4, b.getPixelsPtr());
 }
 
-TEST(SpriteBatch, DrawsTheSamePixelsAsDrawingEverySpriteOnItsOwn)
+// Turned, scaled, mirrored, tinted and cut sprites of two textures, `step` view units
+// apart: close together they overlap, far apart most of them share no pixel.
+std::vector<sf::Sprite> Scene(const sf::Texture& bullets, const sf::Texture& robots, float step)
+{
+    std::vector<sf::Sprite> sprites;
+    for (int n = 0; n < 30; ++n)
+    {
+        sf::Sprite sprite(n % 7 == 3 || n % 4 == 1 ? robots : bullets);
+        sprite.setTextureRect(n % 5 == 0 ? sf::IntRect(24, 0, -24, 16) : sf::IntRect(2, 1, 19, 13));
+        sprite.setOrigin(9.5f, 6.5f);
+        const int column = n % 10;
+        const int row = n / 10;
+        sprite.setPosition(13.3f + step * column + 2.0f * row, 20.0f + step * 0.5f * row);
+        sprite.setRotation(23.0f * n);
+        sprite.setScale(n % 3 == 0 ? 1.5f : 1.0f, 1.0f);
+        sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255 - 6 * n)));
+        sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+TEST(SpriteBatch, DrawsTheSamePixelsAsDrawingEverySpriteOnItsOwnInTurn)
 {
     sf::RenderWindow window(sf::VideoMode(160, 90), "Tinkerfell", sf::Style::None);
     // The game's view, scaled down as in a small window.
     window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, 240.0f, 135.0f)));
     const sf::Texture bullets = Picture(40);
     const sf::Texture robots = Picture(200);
-    // Overlapping, turned, scaled, mirrored, tinted and cut sprites; runs of one texture
-    // broken by the other.
-    std::vector<sf::Sprite> sprites;
-    for (int n = 0; n < 30; ++n)
+    struct Case
     {
-        sf::Sprite sprite(n % 7 == 3 ? robots : bullets);
-        sprite.setTextureRect(n % 5 == 0 ? sf::IntRect(24, 0, -24, 16) : sf::IntRect(2, 1, 19, 13));
-        sprite.setOrigin(9.5f, 6.5f);
-        sprite.setPosition(13.3f + 7.1f * n, 20.0f + 3.7f * (n % 9));
-        sprite.setRotation(23.0f * n);
-        sprite.setScale(n % 3 == 0 ? 1.5f : 1.0f, 1.0f);
-        sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255 - 6 * n)));
-        sprites.push_back(sprite);
-    }
-
-    window.clear(sf::Color(30, 60, 90));
-    for (const sf::Sprite& sprite : sprites)
-    {
-        window.draw(sprite);
-    }
-    const sf::Image eachOnItsOwn = Shown(window);
-
-    window.clear(sf::Color(30, 60, 90));
+        const char* name;
+        float step;
+    };
+    const Case cases[] = {{"crowded", 7.1f}, {"scattered", 23.0f}, {"touching", 19.0f}};
     SpriteBatch batch;
-    batch.Open(window);
-    for (const sf::Sprite& sprite : sprites)
+    for (const Case& c : cases)
     {
-        batch.Add(sprite);
+        SCOPED_TRACE(c.name);
+        const std::vector<sf::Sprite> sprites = Scene(bullets, robots, c.step);
+        window.clear(sf::Color(30, 60, 90));
+        for (const sf::Sprite& sprite : sprites)
+        {
+            window.draw(sprite);
+        }
+        const sf::Image eachOnItsOwn = Shown(window);
+
+        window.clear(sf::Color(30, 60, 90));
+        batch.Open(window);
+        for (const sf::Sprite& sprite : sprites)
+        {
+            batch.Add(sprite);
+        }
+        batch.Close();
+        EXPECT_TRUE(SamePixels(Shown(window), eachOnItsOwn));
     }
-    batch.Close();
-    EXPECT_TRUE(SamePixels(Shown(window), eachOnItsOwn));
 }
 
 // A state that only lends its window.
