@@ -168,12 +168,14 @@ void PlayState::StartPlayers()
 void PlayState::Draw(float frameTime)
 {
     background.Draw(*window);
+    batch.Open(*window);
     for (const auto& decal : decalManager->GetDecals())
     {
         decal->Draw(frameTime);
     }
     entityManager->Draw(frameTime);
     guiManager->Draw(frameTime);
+    batch.Close();
     if (gamePlay)
     {
         gamePlay->Draw(frameTime);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
 #include "match/MatchPhase.h"
 
@@ -40,6 +41,7 @@ private:
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
     Backdrop background;
+    SpriteBatch batch; // decals, entities and GUI: a couple of hundred sprites a frame
     sf::Music music;
     float phaseTimer = 0.0f;
     std::unique_ptr<PowerUpSpawner> spawner;

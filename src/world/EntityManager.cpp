@@ -8,17 +8,17 @@
 
 namespace
 {
-// Whether the pixel test could find the two touching: both have a mask and their boxes meet.
-bool MayTouch(const CollisionMap* a, const CollisionMap* b)
+// Whether a map can touch anything at all: the pixel test finds nothing without a mask.
+bool HasMask(const CollisionMap* map)
 {
-    if (!a || !b || !a->GetMask() || !b->GetMask())
-    {
-        return false;
-    }
-    const CollisionMap::Bounds& boxA = a->GetBounds();
-    const CollisionMap::Bounds& boxB = b->GetBounds();
-    return std::max(boxA.left, boxB.left) < std::min(boxA.right, boxB.right) &&
-           std::max(boxA.top, boxB.top) < std::min(boxA.bottom, boxB.bottom);
+    return map && map->GetMask();
+}
+
+// Whether the boxes meet; the pixel test finds nothing where they do not.
+bool BoxesMeet(const CollisionMap::Bounds& a, const CollisionMap::Bounds& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 } // namespace
 
@@ -87,14 +87,14 @@ void EntityManager::Update(const float& dt)
     pending.clear();
 }
 
-// A cross-cast per entity and step instead of two per pair: with a couple of hundred
-// bullets in flight the pairs run into the tens of thousands.
+// Once per entity and step instead of twice per pair: with a couple of hundred bullets in
+// flight the pairs run into the tens of thousands.
 void EntityManager::FindCollisionMaps()
 {
     maps.clear();
     for (const auto& entity : entities)
     {
-        maps.push_back(dynamic_cast<CollisionMap*>(entity.get()));
+        maps.push_back(CollisionMapOf(entity.get()));
     }
 }
 
@@ -103,8 +103,18 @@ void EntityManager::FindCollisionMaps()
 void EntityManager::Collide(Entity& first, std::size_t from)
 {
     CollisionMap* firstMap = maps[from - 1];
+    if (!HasMask(firstMap))
+    {
+        return;
+    }
     for (std::size_t j = from; j < entities.size(); ++j)
     {
+        // Most pairs are far apart: the cheapest question comes first.
+        CollisionMap* otherMap = maps[j];
+        if (!HasMask(otherMap) || !BoxesMeet(firstMap->GetBounds(), otherMap->GetBounds()))
+        {
+            continue;
+        }
         Entity& other = *entities[j];
         if (!other.Has(EntityFlags::Active) || !first.Has(EntityFlags::Collides) ||
             !other.Has(EntityFlags::Collides) || other.Has(EntityFlags::NoCollide) ||
@@ -112,10 +122,10 @@ void EntityManager::Collide(Entity& first, std::size_t from)
         {
             continue;
         }
-        if (MayTouch(firstMap, maps[j]) && PixelOverlap(&first, &other))
+        if (PixelOverlap(&first, &other))
         {
             firstMap->OnCollision(&other);
-            maps[j]->OnCollision(&first);
+            otherMap->OnCollision(&first);
         }
     }
 }
