@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -102,6 +103,25 @@ double RasteriserSeconds(const std::vector<clockid_t>& clocks)
     return sum;
 }
 
+// The main thread's CPU time spent presenting frames: the software renderer copies every
+// finished frame to the X server when the window is displayed. That copy is the renderer's
+// cost, not the game's draw calls, so it is timed apart. This definition stands in for the
+// GL library's (the window library calls it by name) and hands the call on.
+double presentSeconds = 0.0;
+} // namespace
+
+// (X's display pointer and drawable id, without X's headers and their macros.)
+extern "C" void glXSwapBuffers(void* display, unsigned long drawable)
+{
+    using Swap = void (*)(void*, unsigned long);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    swap(display, drawable);
+    presentSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+}
+
+namespace
+{
 double WallSeconds()
 {
     using namespace std::chrono;
@@ -125,7 +145,7 @@ struct FrameSeries
 
 struct FrameTimes
 {
-    FrameSeries update, draw, rasteriser, otherThreads, wall, bullets;
+    FrameSeries update, draw, present, rasteriser, otherThreads, wall, bullets;
 };
 
 // The menu the robots joined in: it only holds them until the match has copied them.
@@ -259,8 +279,10 @@ public:
             FireVolley(frame);
             match->Update(FrameTime);
             const double update1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double present0 = presentSeconds;
             match->Draw(FrameTime);
             const double draw1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double present = presentSeconds - present0;
             HandleWindowEvents();
             ReplaceTakenPowerUps();
             const double thread1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -268,7 +290,8 @@ public:
             const double rasteriser1 = RasteriserSeconds(rasteriser);
             const double frameEnd = WallSeconds();
             times.update.values.push_back(update1 - update0);
-            times.draw.values.push_back(draw1 - update1);
+            times.draw.values.push_back(draw1 - update1 - present);
+            times.present.values.push_back(present);
             times.rasteriser.values.push_back(rasteriser1 - rasteriser0);
             times.otherThreads.values.push_back((process1 - process0) - (thread1 - thread0) -
                                                 (rasteriser1 - rasteriser0));
@@ -485,6 +508,7 @@ void PlayCrowdedMatch(benchmark::State& state, unsigned width, unsigned height)
         // CPU times in microseconds, wall times in milliseconds.
         Report(state, "update_us", times.update, 1e6);
         Report(state, "draw_us", times.draw, 1e6);
+        Report(state, "present_us", times.present, 1e6);
         Report(state, "raster_us", times.rasteriser, 1e6);
         Report(state, "others_us", times.otherThreads, 1e6);
         Report(state, "wall_ms", times.wall, 1e3);
