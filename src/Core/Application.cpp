@@ -1,5 +1,8 @@
 #include "Core/Application.h"
 
+#include "Core/ContentList.h"
+#include "Core/ContentManager.h"
+#include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
@@ -7,6 +10,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <fstream>
 #include <iostream>
 #include <new>
 
@@ -117,6 +121,8 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     LoadImageLists(content, lists.Section("PreLoading"));
     ShowStartupScreen(content, window);
     LoadImageLists(content, lists.Section("Game"));
+    // Every listed picture is loaded: pictures still being decoded ahead are not needed.
+    content.Prefetch(nullptr);
     content.LoadSoundList("Content/SFX/SoundEffects.txt");
     content.LoadFontList("Content/Fonts/Fonts.txt");
     content.LoadAnimations(&window);
@@ -135,6 +141,9 @@ int Application::Start()
     {
         return Fail("Error: Couldn't initialize InputManager!\n");
     }
+
+    // The pictures decode on worker threads while the window and its graphics open.
+    contentManager->Prefetch(std::make_unique<ImagePrefetch>(ListedPictures()));
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings;
@@ -158,6 +167,24 @@ int Application::Start()
 
     LoadContent(*contentManager, *window);
     return 0;
+}
+
+std::vector<std::string> Application::ListedPictures()
+{
+    std::vector<std::string> files;
+    IniFile lists("Config\\Content.ini");
+    for (const char* section : {"PreLoading", "Game"})
+    {
+        for (const auto& [key, listPath] : lists.Section(section))
+        {
+            std::ifstream list(GamePath(listPath), std::ios::binary);
+            for (const ContentList::Record& record : ContentList::Read(list))
+            {
+                files.push_back(GamePath(record.path));
+            }
+        }
+    }
+    return files;
 }
 
 void Application::ShutDown()

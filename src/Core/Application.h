@@ -8,6 +8,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Start-up and shut-down of the whole game: builds the long-lived objects in their
 // fixed order, runs the frame loop and tears everything down again.
@@ -37,6 +39,8 @@ public:
 
 private:
     int Start();
+    // Every picture file the content lists name, in loading order.
+    static std::vector<std::string> ListedPictures();
     void ShutDown();
 
     StateFactory makeFirstState;

@@ -33,15 +33,24 @@ std::vector<ContentList::Record> ContentList::Read(std::istream& in)
         return records;
     }
     Record record;
-    // A line without a space runs on into the next lines: its text is part of the alias.
-    while (ReadField(in, ' ', record.alias))
+    // The buffer is read directly, so a failing read comes as the library's exception rather
+    // than a stream state: a folder, for one, opens like a file and fails at its first read.
+    try
     {
-        ReadField(in, '\n', record.path);
-        if (!record.path.empty() && record.path.back() == '\r')
+        // A line without a space runs on into the next lines: its text is part of the alias.
+        while (ReadField(in, ' ', record.alias))
         {
-            record.path.pop_back();
+            ReadField(in, '\n', record.path);
+            if (!record.path.empty() && record.path.back() == '\r')
+            {
+                record.path.pop_back();
+            }
+            records.push_back(record);
         }
-        records.push_back(record);
+    }
+    catch (const std::ios_base::failure&)
+    {
+        // The list ends at the failure, with the records read before it.
     }
     return records;
 }

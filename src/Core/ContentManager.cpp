@@ -90,7 +90,9 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
     else
     {
         auto image = std::make_unique<ContentImage>();
-        if (!image->LoadFromFile(GamePath(path)))
+        const std::string file = GamePath(path);
+        const std::unique_ptr<sf::Image> decoded = prefetch ? prefetch->Take(file) : nullptr;
+        if (!(decoded ? image->LoadFromDecoded(*decoded, file) : image->LoadFromFile(file)))
         {
             std::cout << Prefix << path << " failed to load!\n";
             return false;
@@ -211,6 +213,7 @@ ContentManager::GetAnimations(const std::string& imageAlias) const
 
 void ContentManager::Unload()
 {
+    prefetch.reset();
     // Animations first: they refer to the images.
     animations.clear();
     images.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ContentImage.h"
+#include "Core/ImagePrefetch.h"
 #include "Core/SpriteAnimation.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -28,6 +29,9 @@ public:
     void LoadImageList(const std::string& path);
     void LoadSoundList(const std::string& path);
     void LoadFontList(const std::string& path);
+
+    // Pictures being decoded ahead; LoadImage takes them from there. None ends it.
+    void Prefetch(std::unique_ptr<ImagePrefetch> pictures) { prefetch = std::move(pictures); }
 
     // Each loads one file under an alias; false when the file failed to load. The
     // first object loaded under an alias stays.
@@ -66,4 +70,5 @@ private:
     std::map<std::string, std::unique_ptr<SpriteAnimation>> animations;
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::unique_ptr<sf::Font>> fonts;
+    std::unique_ptr<ImagePrefetch> prefetch;
 };

@@ -1,6 +1,7 @@
 #include "Core/SpriteAnimation.h"
 
 #include "Core/ContentImage.h"
+#include "Core/SpriteBatch.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <algorithm>
@@ -107,7 +108,15 @@ void SpriteAnimation::Restart()
 
 void SpriteAnimation::Draw()
 {
-    if (sprite && window)
+    if (!sprite || !window)
+    {
+        return;
+    }
+    if (SpriteBatch* batch = SpriteBatch::OpenFor(window))
+    {
+        batch->Add(*sprite);
+    }
+    else
     {
         window->draw(*sprite);
     }

@@ -1,6 +1,7 @@
 #include "gui/GuiText.h"
 
 #include "Core/BaseState.h"
+#include "Core/SpriteBatch.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -20,8 +21,15 @@ GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, BaseState* tex
 
 void GuiText::Draw(const float&)
 {
-    if (owner != nullptr && owner->GetWindow() != nullptr)
+    sf::RenderWindow* window = owner != nullptr ? owner->GetWindow() : nullptr;
+    if (window == nullptr)
     {
-        owner->GetWindow()->draw(text);
+        return;
     }
+    // The text goes above the sprites drawn before it, which may still wait in a batch.
+    if (SpriteBatch* batch = SpriteBatch::OpenFor(window))
+    {
+        batch->Flush();
+    }
+    window->draw(text);
 }

@@ -56,7 +56,7 @@ void PlayState::Init()
     LevelLoader::LoadWalls(*this);
     if (const ContentImage* arena = contentManager->GetImage("Arena"))
     {
-        background.setTexture(arena->Texture(), true);
+        background.SetPicture(arena->Texture());
     }
     CopyJoinedPlayers();
     LevelLoader::LoadDecals(*this);
@@ -167,14 +167,15 @@ void PlayState::StartPlayers()
 
 void PlayState::Draw(float frameTime)
 {
-    window->clear(sf::Color::Black);
-    window->draw(background);
+    background.Draw(*window);
+    batch.Open(*window);
     for (const auto& decal : decalManager->GetDecals())
     {
         decal->Draw(frameTime);
     }
     entityManager->Draw(frameTime);
     guiManager->Draw(frameTime);
+    batch.Close();
     if (gamePlay)
     {
         gamePlay->Draw(frameTime);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "Core/SpriteBatch.h"
+#include "gui/Backdrop.h"
 #include "match/MatchPhase.h"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ private:
     void StepPhase(float frameTime);
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
-    sf::Sprite background;
+    Backdrop background;
+    SpriteBatch batch; // decals, entities and GUI: a couple of hundred sprites a frame
     sf::Music music;
     float phaseTimer = 0.0f;
     std::unique_ptr<PowerUpSpawner> spawner;

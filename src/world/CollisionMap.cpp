@@ -1,5 +1,6 @@
 #include "world/CollisionMap.h"
 
+#include "Core/SpriteBatch.h"
 #include "world/Entity.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -300,31 +301,6 @@ CollisionMap::Bounds Intersection(const CollisionMap::Bounds& a, const Collision
             std::min(a.bottom, b.bottom)};
 }
 
-// The entity's collision map, or none. A cross-cast walks the class hierarchy on every
-// call and costs more than the rest of the pixel test, while whether and where an object
-// carries its map depends only on its class; so the answer is kept per class.
-const CollisionMap* MapOf(const Entity* entity)
-{
-    struct Known
-    {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0; // from the start of the whole object; -1: none
-    };
-    thread_local std::array<Known, 16> known;
-    if (!entity)
-        return nullptr;
-    const std::type_info* type = &typeid(*entity);
-    const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(entity));
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / 16) % known.size()];
-    if (slot.type != type)
-    {
-        const auto* map = dynamic_cast<const CollisionMap*>(entity);
-        slot = {type, map ? reinterpret_cast<const char*>(map) - whole : -1};
-    }
-    if (slot.offset < 0)
-        return nullptr;
-    return std::launder(reinterpret_cast<const CollisionMap*>(whole + slot.offset));
-}
 } // namespace
 
 // Which pixels count as solid for the pixel test. Every row ends with 7 spare zero bytes
@@ -403,6 +379,11 @@ void CollisionMap::DrawDebug(sf::RenderTarget& window)
     sf::Sprite sprite(*debugTexture);
     sprite.setOrigin(pivot);
     sprite.setPosition(maskPosition);
+    // The mask goes beneath its entity, whose sprites may join a batch right after it.
+    if (SpriteBatch* batch = SpriteBatch::OpenFor(&window))
+    {
+        batch->Flush();
+    }
     window.draw(sprite);
 }
 
@@ -419,10 +400,36 @@ void CollisionMap::SetPosition(sf::Vector2f position)
         placement->axes = MapAxes(bounds, position - pivot, solid->size);
 }
 
+// A cross-cast walks the class hierarchy on every
+// call and costs more than the rest of the pixel test, while whether and where an object
+// carries its map depends only on its class; so the answer is kept per class.
+CollisionMap* CollisionMapOf(Entity* entity)
+{
+    struct Known
+    {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0; // from the start of the whole object; -1: none
+    };
+    thread_local std::array<Known, 16> known;
+    if (!entity)
+        return nullptr;
+    const std::type_info* type = &typeid(*entity);
+    auto* whole = static_cast<char*>(dynamic_cast<void*>(entity));
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / 16) % known.size()];
+    if (slot.type != type)
+    {
+        auto* map = dynamic_cast<CollisionMap*>(entity);
+        slot = {type, map ? reinterpret_cast<char*>(map) - whole : -1};
+    }
+    if (slot.offset < 0)
+        return nullptr;
+    return std::launder(reinterpret_cast<CollisionMap*>(whole + slot.offset));
+}
+
 bool PixelOverlap(Entity* a, Entity* b)
 {
-    const CollisionMap* first = MapOf(a);
-    const CollisionMap* second = MapOf(b);
+    const CollisionMap* first = CollisionMapOf(a);
+    const CollisionMap* second = CollisionMapOf(b);
     // A map without a mask reads white everywhere.
     if (!first || !second || !first->solid || !second->solid)
         return false;

@@ -56,6 +56,9 @@ private:
     struct Placement;
     friend bool PixelOverlap(Entity* a, Entity* b);
 
+    // The entity's collision map (its second base), or none.
+    CollisionMap* CollisionMapOf(Entity* entity);
+
     Bounds bounds;
     sf::Vector2f pivot;
     sf::Vector2f maskPosition;
@@ -72,3 +75,6 @@ private:
 // channel is 0, the second's when its green and blue channels are. False when either
 // entity has no collision map.
 bool PixelOverlap(Entity* a, Entity* b);
+
+// The entity's collision map (its second base), or none.
+CollisionMap* CollisionMapOf(Entity* entity);

@@ -6,6 +6,22 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 
+namespace
+{
+// Whether a map can touch anything at all: the pixel test finds nothing without a mask.
+bool HasMask(const CollisionMap* map)
+{
+    return map && map->GetMask();
+}
+
+// Whether the boxes meet; the pixel test finds nothing where they do not.
+bool BoxesMeet(const CollisionMap::Bounds& a, const CollisionMap::Bounds& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+} // namespace
+
 EntityManager::EntityManager(BaseState* state) : owner(state) {}
 
 EntityManager::~EntityManager()
@@ -34,6 +50,7 @@ Entity* EntityManager::AddEntity(std::unique_ptr<Entity> entity)
 void EntityManager::Update(const float& dt)
 {
     iterating = true;
+    FindCollisionMaps();
     std::vector<Entity*> removals;
     for (std::size_t i = 0; i < entities.size(); ++i)
     {
@@ -70,11 +87,34 @@ void EntityManager::Update(const float& dt)
     pending.clear();
 }
 
-// Tests `first`, just updated, against every later entity of the list.
+// Once per entity and step instead of twice per pair: with a couple of hundred bullets in
+// flight the pairs run into the tens of thousands.
+void EntityManager::FindCollisionMaps()
+{
+    maps.clear();
+    for (const auto& entity : entities)
+    {
+        maps.push_back(CollisionMapOf(entity.get()));
+    }
+}
+
+// Tests `first`, just updated (it is entity `from` - 1), against every later entity of the
+// list. The boxes are read as they are now, so a move during this step counts.
 void EntityManager::Collide(Entity& first, std::size_t from)
 {
+    CollisionMap* firstMap = maps[from - 1];
+    if (!HasMask(firstMap))
+    {
+        return;
+    }
     for (std::size_t j = from; j < entities.size(); ++j)
     {
+        // Most pairs are far apart: the cheapest question comes first.
+        CollisionMap* otherMap = maps[j];
+        if (!HasMask(otherMap) || !BoxesMeet(firstMap->GetBounds(), otherMap->GetBounds()))
+        {
+            continue;
+        }
         Entity& other = *entities[j];
         if (!other.Has(EntityFlags::Active) || !first.Has(EntityFlags::Collides) ||
             !other.Has(EntityFlags::Collides) || other.Has(EntityFlags::NoCollide) ||
@@ -84,8 +124,8 @@ void EntityManager::Collide(Entity& first, std::size_t from)
         }
         if (PixelOverlap(&first, &other))
         {
-            dynamic_cast<CollisionMap&>(first).OnCollision(&other);
-            dynamic_cast<CollisionMap&>(other).OnCollision(&first);
+            firstMap->OnCollision(&other);
+            otherMap->OnCollision(&first);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class BaseState;
+class CollisionMap;
 
 // Owns a state's entities: updates them once a frame, tests every eligible pair for
 // touching, removes the dead, and draws the active ones in draw order.
@@ -36,6 +37,7 @@ public:
     bool drawInactive = false;
 
 private:
+    void FindCollisionMaps();
     void Collide(Entity& first, std::size_t from);
     void SortForDrawing();
 
@@ -44,4 +46,5 @@ private:
     BaseState* owner;
     std::vector<std::unique_ptr<Entity>> pending;
     std::vector<std::unique_ptr<Entity>> entities;
+    std::vector<CollisionMap*> maps; // the entities' (or none), by place, during a step
 };

@@ -2,37 +2,110 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-GameProcess::GameProcess(const fs::path& gameFolder)
+namespace
+{
+// The test's environment with DISPLAY replaced, ready for exec before the fork: a test
+// running several games from threads must not change its own environment.
+std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+        {
+            variables.emplace_back(*variable);
+        }
+    }
+    if (!display.empty())
+    {
+        variables.push_back("DISPLAY=" + display);
+    }
+    return variables;
+}
+
+// Appends what the pipe holds now; false once it has nothing more to give.
+bool ReadAvailable(int fd, std::string& text)
+{
+    if (fd < 0)
+    {
+        return false;
+    }
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+        {
+            text.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        return false;
+    }
+}
+} // namespace
+
+GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
+                         const std::string& display)
 {
     int fds[2];
+    int errorFds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC) != 0)
     {
         return;
     }
+    if (errorStream == ErrorStream::Collected && pipe2(errorFds, O_CLOEXEC) != 0)
+    {
+        close(fds[0]);
+        close(fds[1]);
+        return;
+    }
     const std::string executable = std::string(TF_GAME_DIR) + "/tinkerfell";
+    std::vector<std::string> variables = EnvironmentOnDisplay(display);
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+    {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
     pid = fork();
     if (pid == 0)
     {
         dup2(fds[1], STDOUT_FILENO);
+        if (errorFds[1] >= 0)
+        {
+            dup2(errorFds[1], STDERR_FILENO);
+        }
         if (chdir(gameFolder.c_str()) != 0)
         {
             _exit(127);
         }
-        execl(executable.c_str(), "tinkerfell", static_cast<char*>(nullptr));
+        execle(executable.c_str(), "tinkerfell", static_cast<char*>(nullptr), environment.data());
         _exit(127);
     }
     close(fds[1]);
     outputPipe = fds[0];
     fcntl(outputPipe, F_SETFL, O_NONBLOCK);
+    if (errorFds[1] >= 0)
+    {
+        close(errorFds[1]);
+        errorPipe = errorFds[0];
+        fcntl(errorPipe, F_SETFL, O_NONBLOCK);
+    }
 }
 
 GameProcess::~GameProcess()
@@ -42,33 +115,29 @@ GameProcess::~GameProcess()
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    if (outputPipe >= 0)
+    for (int fd : {outputPipe, errorPipe})
     {
-        close(outputPipe);
+        if (fd >= 0)
+        {
+            close(fd);
+        }
     }
 }
 
 void GameProcess::Drain(bool block)
 {
-    char buffer[4096];
-    for (;;)
+    if (block)
     {
-        if (block)
-        {
-            pollfd fd{outputPipe, POLLIN, 0};
-            poll(&fd, 1, 100);
-        }
-        const ssize_t n = read(outputPipe, buffer, sizeof buffer);
-        if (n > 0)
-        {
-            output.append(buffer, static_cast<std::size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        return;
+        // Both pipes are watched: a game blocked on a full error pipe would never end.
+        pollfd fds[] = {{outputPipe, POLLIN, 0}, {errorPipe, POLLIN, 0}};
+        poll(fds, errorPipe >= 0 ? 2 : 1, 100);
+    }
+    bool more = true;
+    while (more)
+    {
+        const bool readOutput = ReadAvailable(outputPipe, output);
+        const bool readErrors = ReadAvailable(errorPipe, errors);
+        more = readOutput || readErrors;
     }
 }
 
@@ -105,6 +174,12 @@ const std::string& GameProcess::Output()
     return output;
 }
 
+const std::string& GameProcess::Errors()
+{
+    Drain(false);
+    return errors;
+}
+
 fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
 {
     const fs::path built(TF_GAME_DIR);
@@ -120,4 +195,18 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
         << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\n";
     std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
+}
+
+long GameProcess::PeakResidentKb() const
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmHWM:", 0) == 0)
+        {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
 }

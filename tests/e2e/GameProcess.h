@@ -5,13 +5,24 @@
 #include <string>
 #include <sys/types.h>
 
+// Where the game's standard error goes: to the test's own, or into a string beside the
+// output, for tests that look through it for sanitizer reports.
+enum class ErrorStream
+{
+    Shared,
+    Collected
+};
+
 // The built game running as a child process in a game folder of the test's own,
 // with its standard output collected.
 class GameProcess
 {
 public:
-    // Starts the game executable with `gameFolder` as its working directory.
-    explicit GameProcess(const std::filesystem::path& gameFolder);
+    // Starts the game executable with `gameFolder` as its working directory, on the named
+    // X display or else on the one DISPLAY names.
+    explicit GameProcess(const std::filesystem::path& gameFolder,
+                         ErrorStream errorStream = ErrorStream::Shared,
+                         const std::string& display = "");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -22,17 +33,23 @@ public:
 
     // Everything the game has printed so far.
     const std::string& Output();
+    // Everything the game has printed on its standard error so far, when collected.
+    const std::string& Errors();
 
     bool Running();
+    // The most memory the game has held in RAM so far, in kilobytes (0 once it has ended).
+    long PeakResidentKb() const;
 
 private:
     void Drain(bool block);
 
     pid_t pid = -1;
     int outputPipe = -1;
+    int errorPipe = -1;
     int status = -1;
     bool ended = false;
     std::string output;
+    std::string errors;
 };
 
 // A game folder for one test: the built game's Config/ and Content/ copied, with

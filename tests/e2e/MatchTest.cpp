@@ -2,6 +2,7 @@
 // start box and turns into a turret there, the match starts, the other rolls into the
 // void, the winner is named and a fresh menu returns.
 #include "e2e/GameProcess.h"
+#include "e2e/RoundScript.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
@@ -17,28 +18,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-// Times count from the game's first poll of the mice, at the menu's first frame.
-std::string RoundScript()
-{
-    std::ostringstream script;
-    script << "mouse One\nmouse Two\n"
-           << "at 300 move 0 10 0\nat 300 move 1 10 0\n";
-    // Green rolls up and right from (480, 780) towards the box at (1000, 430)…
-    for (int at = 1000; at <= 1800; at += 100)
-    {
-        script << "at " << at << " move 0 83 -56\n";
-    }
-    // …and folds into a turret on it, which stops it there.
-    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
-    // Blue keeps its player awake in the menu, then rolls up into the void in the match.
-    script << "at 2500 move 1 0 1\nat 4000 move 1 0 -1\n";
-    for (int at = 11000; at <= 20000; at += 100)
-    {
-        script << "at " << at << " move 1 0 -100\n";
-    }
-    return script.str();
-}
-
 // Enough different colours that the frame shows a scene, not an empty window.
 bool ShowsAScene(const sf::Image& picture)
 {

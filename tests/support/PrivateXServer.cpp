@@ -69,10 +69,10 @@ pid_t StartXvfb(std::string& display)
 }
 } // namespace
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(DisplayVariable variable)
 {
     server = StartXvfb(display);
-    if (server > 0)
+    if (server > 0 && variable == DisplayVariable::Set)
     {
         environment = std::make_unique<ScopedEnvironment>("DISPLAY", display);
     }

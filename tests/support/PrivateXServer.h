@@ -6,13 +6,20 @@
 #include <string>
 #include <sys/types.h>
 
+// Whether DISPLAY names the server while it lives. Tests that run several servers at once
+// hand each one's name to its own clients instead.
+enum class DisplayVariable
+{
+    Set,
+    Unchanged
+};
+
 // An Xvfb of the test's own, started with -noreset (otherwise the X server drops
 // virtual mice whenever its last client leaves) on a display number it picks itself.
-// DISPLAY names it for as long as the object lives.
 class PrivateXServer
 {
 public:
-    PrivateXServer();
+    explicit PrivateXServer(DisplayVariable variable = DisplayVariable::Set);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

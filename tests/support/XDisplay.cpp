@@ -6,7 +6,26 @@
 #include <cstdlib>
 #include <thread>
 
-XDisplay::XDisplay() : display(XOpenDisplay(nullptr)) {}
+namespace
+{
+// A window can go at any moment, when the game under test ends or crashes: asking about it
+// then is an ordinary failure the callers see in their results, not a reason to end the test
+// program, as Xlib's own handler would.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Display* Open(const char* name)
+{
+    XSetErrorHandler(IgnoreErrors);
+    return XOpenDisplay(name);
+}
+} // namespace
+
+XDisplay::XDisplay() : display(Open(nullptr)) {}
+
+XDisplay::XDisplay(const std::string& name) : display(Open(name.c_str())) {}
 
 XDisplay::~XDisplay()
 {
@@ -138,6 +157,22 @@ void XDisplay::TapKey(Window window, unsigned long keysym)
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
+}
+
+void XDisplay::MovePointer(Window window, int x, int y)
+{
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+}
+
+bool XDisplay::PointerPosition(Window window, int& x, int& y)
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    unsigned buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
 }
 
 bool CloseTo(unsigned long rgb, unsigned char r, unsigned char g, unsigned char b, int tolerance)

@@ -17,6 +17,8 @@ class XDisplay
 {
 public:
     XDisplay();
+    // A connection to the named display rather than to the one DISPLAY names.
+    explicit XDisplay(const std::string& name);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -36,6 +38,11 @@ public:
     bool Capture(WindowId window, sf::Image& picture);
     // Presses and releases a key, with the keyboard focus given to `window` first.
     void TapKey(WindowId window, unsigned long keysym);
+
+    // Puts the pointer at (x, y) of the window.
+    void MovePointer(WindowId window, int x, int y);
+    // Where the pointer is, relative to the window's top left corner.
+    bool PointerPosition(WindowId window, int& x, int& y);
 
 private:
     WindowId FindWindow(WindowId parent, const std::string& title);

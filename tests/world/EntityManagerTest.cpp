@@ -101,6 +101,36 @@ TEST_F(EntityManagerStep, EachPairIsTestedOnceRightAfterTheEarlierOneMoved)
     EXPECT_EQ(log, (Log{"a.Update", "a.hits.b", "b.hits.a", "b.Update", "far.Update"}));
 }
 
+TEST_F(EntityManagerStep, PairsAreTestedWhereTheEarlierOneMovedTo)
+{
+    struct Case
+    {
+        const char* what;
+        sf::Vector2f from, to;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"moves onto the other", {100, 100}, {10, 10}, true},
+        {"moves off the other", {10, 10}, {100, 100}, false},
+        {"stays on the other", {11, 10}, {11, 10}, true},
+    };
+    for (const Case& c : cases)
+    {
+        log.clear();
+        manager.Clear();
+        Probe& mover = Add("mover", c.from);
+        Add("b", {10, 10});
+        mover.onUpdate = [to = c.to](Probe& self)
+        {
+            self.position = to;
+            self.SetPosition(to);
+        };
+        manager.Update(dt);
+        const bool hit = std::find(log.begin(), log.end(), "mover.hits.b") != log.end();
+        EXPECT_EQ(hit, c.hits) << c.what;
+    }
+}
+
 TEST_F(EntityManagerStep, FlagsDecideWhichPairsAreTested)
 {
     using namespace EntityFlags;

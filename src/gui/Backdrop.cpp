@@ -1,0 +1,69 @@
+#include "gui/Backdrop.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+namespace
+{
+bool SameView(const sf::View& a, const sf::View& b)
+{
+    return a.getCenter() == b.getCenter() && a.getSize() == b.getSize() &&
+           a.getRotation() == b.getRotation() && a.getViewport() == b.getViewport();
+}
+
+// What the window shows of the picture: black, and the picture blended over it.
+void Paint(sf::RenderTarget& target, const sf::Texture& picture)
+{
+    target.clear(sf::Color::Black);
+    target.draw(sf::Sprite(picture));
+}
+} // namespace
+
+void Backdrop::SetPicture(const sf::Texture& texture)
+{
+    picture = &texture;
+    scaledValid = false;
+}
+
+void Backdrop::Draw(sf::RenderWindow& window)
+{
+    if (!picture)
+    {
+        window.clear(sf::Color::Black);
+        return;
+    }
+    if (!ScaledFor(window) && !Rescale(window))
+    {
+        // Without a picture of the window's size the window is painted the slow way.
+        Paint(window, *picture);
+        return;
+    }
+    // Pixel for pixel: no filtering, and no blending as the copy covers every pixel.
+    const sf::View gameView = window.getView();
+    window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(scaledSize.x),
+                                          static_cast<float>(scaledSize.y))));
+    window.draw(sf::Sprite(scaled.getTexture()), sf::BlendNone);
+    window.setView(gameView);
+}
+
+bool Backdrop::ScaledFor(const sf::RenderWindow& window) const
+{
+    return scaledValid && window.getSize() == scaledSize && SameView(window.getView(), scaledView);
+}
+
+bool Backdrop::Rescale(const sf::RenderWindow& window)
+{
+    scaledValid = false;
+    const sf::Vector2u size = window.getSize();
+    if (size.x == 0 || size.y == 0 || !scaled.create(size.x, size.y))
+    {
+        return false;
+    }
+    scaled.setView(window.getView());
+    Paint(scaled, *picture);
+    scaled.display();
+    scaledSize = size;
+    scaledView = window.getView();
+    scaledValid = true;
+    return true;
+}

@@ -1,0 +1,109 @@
+// The backdrop is drawn into real windows: this runs under a virtual X display.
+#include "gui/Backdrop.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+// Stripes of colour with see-through patches, so that every filtered and blended pixel tells.
+sf::Texture Picture()
+{
+    sf::Image image;
+    image.create(192, 108);
+    for (unsigned y = 0; y < 108; ++y)
+    {
+        for (unsigned x = 0; x < 192; ++x)
+        {
+            const auto alpha = static_cast<sf::Uint8>((x / 16 + y / 9) % 3 == 0 ? 96 : 255);
+            image.setPixel(x, y,
+                           sf::Color(static_cast<sf::Uint8>(x * 7), static_cast<sf::Uint8>(y * 13),
+                                     static_cast<sf::Uint8>((x + y) * 5), alpha));
+        }
+    }
+    sf::Texture texture;
+    texture.loadFromImage(image);
+    texture.setSmooth(true);
+    return texture;
+}
+
+sf::Image Shown(const sf::RenderWindow& window)
+{
+    sf::Texture copy;
+    copy.create(window.getSize().x, window.getSize().y);
+    copy.update(window);
+    return copy.copyToImage();
+}
+
+// What the window shows after the game's former way: black, and the picture filtered and
+// blended over it through the view on every frame.
+sf::Image PaintedDirectly(sf::RenderWindow& window, const sf::Texture& picture)
+{
+    window.clear(sf::Color::Black);
+    window.draw(sf::Sprite(picture));
+    return Shown(window);
+}
+
+std::size_t DifferentPixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize())
+    {
+        return a.getSize().x * a.getSize().y;
+    }
+    std::size_t count = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < a.getSize().x; ++x)
+        {
+            count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(Backdrop, ShowsWhatDrawingThePictureThroughTheViewShowsForEveryWindowAndView)
+{
+    const sf::Texture picture = Picture();
+    struct Case
+    {
+        const char* name;
+        unsigned width, height;
+        sf::FloatRect view;
+    };
+    // One backdrop for all cases in turn: each change of window size or view must be seen.
+    const Case cases[] = {
+        {"scaled down", 128, 72, {0.0f, 0.0f, 192.0f, 108.0f}},
+        {"same window, view moved off the picture", 128, 72, {-30.0f, -20.0f, 192.0f, 108.0f}},
+        {"stretched to another shape", 100, 100, {0.0f, 0.0f, 192.0f, 108.0f}},
+        {"scaled up", 300, 169, {0.0f, 0.0f, 192.0f, 108.0f}},
+        {"pixel for pixel", 192, 108, {0.0f, 0.0f, 192.0f, 108.0f}},
+    };
+    Backdrop backdrop;
+    backdrop.SetPicture(picture);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sf::RenderWindow window(sf::VideoMode(c.width, c.height), "Tinkerfell", sf::Style::None);
+        window.setView(sf::View(c.view));
+        const sf::Image expected = PaintedDirectly(window, picture);
+        window.clear(sf::Color::White);
+        backdrop.Draw(window);
+        EXPECT_EQ(DifferentPixels(Shown(window), expected), 0u);
+        EXPECT_EQ(window.getView().getCenter(), sf::View(c.view).getCenter())
+            << "the window keeps its view";
+    }
+}
+
+TEST(Backdrop, WithoutAPictureOnlyClearsToBlack)
+{
+    sf::RenderWindow window(sf::VideoMode(32, 18), "Tinkerfell", sf::Style::None);
+    window.clear(sf::Color::White);
+    Backdrop().Draw(window);
+    sf::Image black;
+    black.create(32, 18, sf::Color::Black);
+    EXPECT_EQ(DifferentPixels(Shown(window), black), 0u);
+}
+} // namespace
