@@ -7,6 +7,7 @@
 #include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
 
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <fstream>
@@ -21,6 +22,29 @@ int Fail(const char* message)
 {
     std::cout << message << std::flush;
     return StartupFailed;
+}
+
+void LoadImageLists(ContentManager& content, const IniSection& lists)
+{
+    for (const auto& [key, listPath] : lists)
+    {
+        content.LoadImageList(listPath);
+    }
+}
+
+void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
+{
+    const ContentImage* screen = content.GetImage("StartupScreen");
+    if (screen == nullptr)
+    {
+        // Nothing to show: a black window rather than whatever the system left there.
+        window.clear(sf::Color::Black);
+    }
+    else
+    {
+        window.draw(sf::Sprite(screen->Texture()));
+    }
+    window.display();
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -91,6 +115,19 @@ int Application::Run()
     return 0;
 }
 
+void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
+{
+    IniFile lists("Config\\Content.ini");
+    LoadImageLists(content, lists.Section("PreLoading"));
+    ShowStartupScreen(content, window);
+    LoadImageLists(content, lists.Section("Game"));
+    // Every listed picture is loaded: pictures still being decoded ahead are not needed.
+    content.Prefetch(nullptr);
+    content.LoadSoundList("Content/SFX/SoundEffects.txt");
+    content.LoadFontList("Content/Fonts/Fonts.txt");
+    content.LoadAnimations(&window);
+}
+
 int Application::Start()
 {
     contentManager.reset(new (std::nothrow) ContentManager);
@@ -128,16 +165,7 @@ int Application::Start()
         return StartupFailed;
     }
 
-    contentConfig.Load("Config\\Content.ini");
-    preLoading = contentConfig.Section("PreLoading");
-    gameLists = contentConfig.Section("Game");
-    LoadImageLists(preLoading);
-    ShowStartupScreen();
-    LoadImageLists(gameLists);
-    contentManager->Prefetch(nullptr);
-    contentManager->LoadSoundList("Content/SFX/SoundEffects.txt");
-    contentManager->LoadFontList("Content/Fonts/Fonts.txt");
-    contentManager->LoadAnimations(window.get());
+    LoadContent(*contentManager, *window);
     return 0;
 }
 
@@ -159,37 +187,9 @@ std::vector<std::string> Application::ListedPictures()
     return files;
 }
 
-void Application::LoadImageLists(IniSection& lists)
-{
-    for (const auto& [key, listPath] : lists)
-    {
-        contentManager->LoadImageList(listPath);
-    }
-}
-
-void Application::ShowStartupScreen()
-{
-    const ContentImage* screen = contentManager->GetImage("StartupScreen");
-    if (screen == nullptr)
-    {
-        // Nothing to show: a black window rather than whatever the system left there.
-        window->clear(sf::Color::Black);
-    }
-    else
-    {
-        startupSprite = std::make_unique<sf::Sprite>(screen->Texture());
-        window->draw(*startupSprite);
-    }
-    window->display();
-}
-
 void Application::ShutDown()
 {
     inputManager.reset();
     contentManager.reset();
-    startupSprite.reset();
-    gameLists = IniSection();
-    preLoading = IniSection();
-    contentConfig = IniFile();
     window.reset();
 }

@@ -6,7 +6,6 @@
 #include "input/InputManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +28,10 @@ public:
     // The game window as "Config/Settings.ini" [Window] describes it, or none when
     // the mode is unknown or the window cannot be opened.
     static std::unique_ptr<sf::RenderWindow> CreateGameWindow(IniSection windowSettings);
+    // Loads what the game folder lists, in the game's order: the pictures of
+    // "Config/Content.ini" [PreLoading], then the start-up screen is shown in `window`
+    // while the pictures of [Game], the sounds, the fonts and the animations load.
+    static void LoadContent(ContentManager& content, sf::RenderWindow& window);
 
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
@@ -36,18 +39,12 @@ public:
 
 private:
     int Start();
-    void LoadImageLists(IniSection& lists);
     // Every picture file the content lists name, in loading order.
     static std::vector<std::string> ListedPictures();
-    void ShowStartupScreen();
     void ShutDown();
 
     StateFactory makeFirstState;
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;
-    IniFile contentConfig;
-    IniSection preLoading;
-    IniSection gameLists;
-    std::unique_ptr<sf::Sprite> startupSprite;
 };

@@ -23,25 +23,45 @@ void StateManager::Run()
 {
     while (window.isOpen())
     {
-        if (pendingState)
-        {
-            SwitchToPendingState();
-        }
-        if (!currentState)
+        if (!BeginFrame())
         {
             window.close();
             break;
         }
-        frameTime = frameClock.restart().asSeconds() * 1000.0f;
-        currentState->Update(frameTime);
-        currentState->Draw(frameTime);
-        HandleEvents();
+        PlayFrame(frameClock.restart().asSeconds() * 1000.0f);
     }
     if (currentState)
     {
         currentState->Shutdown();
         currentState.reset();
     }
+}
+
+bool StateManager::Step(float chosenFrameTime)
+{
+    if (!BeginFrame())
+    {
+        return false;
+    }
+    PlayFrame(chosenFrameTime);
+    return true;
+}
+
+bool StateManager::BeginFrame()
+{
+    if (pendingState)
+    {
+        SwitchToPendingState();
+    }
+    return currentState != nullptr;
+}
+
+void StateManager::PlayFrame(float time)
+{
+    frameTime = time;
+    currentState->Update(frameTime);
+    currentState->Draw(frameTime);
+    HandleEvents();
 }
 
 void StateManager::SwitchToPendingState()

@@ -26,6 +26,9 @@ public:
 
     // The frame loop; returns once the window is closed and the last state is gone.
     void Run();
+    // One frame of the loop with a frame time the caller chose, for drivers that keep
+    // their own time. False, with nothing done, when there is no state to run.
+    bool Step(float chosenFrameTime);
 
     // Makes `state` the successor, switched to at the start of the next frame. A
     // successor requested earlier and not yet switched to is discarded.
@@ -41,6 +44,9 @@ public:
     BaseState* GetCurrentState() const { return currentState.get(); }
 
 private:
+    // Switches to a requested successor; true when a state runs afterwards.
+    bool BeginFrame();
+    void PlayFrame(float time);
     void SwitchToPendingState();
     void HandleEvents();
     void ChangeMusicVolume(float change);

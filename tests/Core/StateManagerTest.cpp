@@ -173,6 +173,42 @@ TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
     }
 }
 
+TEST_F(StateManagerWindow, StepsPlayFramesWithTheChosenTimeAndSwitchAsRunDoes)
+{
+    FrameTimes times;
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int frame)
+        {
+            if (frame == 1)
+            {
+                s.Manager().RequestState(std::make_unique<RecordingState>("match", log));
+            }
+        },
+        &times));
+    const float chosen[] = {10.0f, 25.0f, 0.5f};
+    for (float time : chosen)
+    {
+        EXPECT_TRUE(manager.Step(time));
+    }
+
+    const Log expected = {"menu.Init",    "menu.Update", "menu.Draw",    "menu.Update",
+                          "menu.Draw",    "match.Init",  "menu.Cleanup", "menu.destroyed",
+                          "match.Update", "match.Draw"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(times.update, (std::vector<float>{10.0f, 25.0f}));
+    EXPECT_EQ(times.draw, times.update);
+    EXPECT_FLOAT_EQ(manager.GetFrameTime(), 0.5f);
+    EXPECT_TRUE(window.isOpen());
+}
+
+TEST_F(StateManagerWindow, AStepWithoutAStateDoesNothing)
+{
+    EXPECT_FALSE(manager.Step(10.0f));
+    EXPECT_TRUE(window.isOpen()) << "only Run closes the window";
+    EXPECT_FLOAT_EQ(manager.GetFrameTime(), 0.0f);
+}
+
 TEST_F(StateManagerWindow, EscapeEndsTheRunAfterTheStateIsGone)
 {
     manager.RequestState(std::make_unique<RecordingState>(
