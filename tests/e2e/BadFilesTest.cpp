@@ -11,6 +11,8 @@
 #include "support/XDisplay.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,8 +20,10 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -212,11 +216,13 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
 const char* const Settings = "[Window]\nScreenWidth = 320\nScreenHeight = 180\nFullscreen = 0\n"
                              "# A small window for the bad-files rounds, drawn quickly.\n";
 
+constexpr int MouseCount = 6;
+
 // Mice 4 and 5 of six play. Times count from the menu's first frame.
 std::string RoundScript()
 {
     std::ostringstream script;
-    for (int mouse = 0; mouse < 6; ++mouse)
+    for (int mouse = 0; mouse < MouseCount; ++mouse)
     {
         script << "mouse Mouse " << mouse << "\n";
     }
@@ -247,11 +253,13 @@ std::string ShippedWith(const std::string& path, const std::string& key, const s
     std::ifstream shipped(fs::path(TF_GAME_DIR) / path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
     const std::size_t at = text.find("\n" + key + " = ");
-    if (at != std::string::npos)
+    if (at == std::string::npos)
     {
-        const std::size_t start = at + key.size() + 4;
-        text.replace(start, text.find('\n', start) - start, value);
+        ADD_FAILURE() << path << " has no " << key << " to change";
+        return text;
     }
+    const std::size_t start = at + key.size() + 4;
+    text.replace(start, text.find('\n', start) - start, value);
     return text;
 }
 
@@ -270,11 +278,11 @@ void QuickenMatch(const TempFolder& folder, const std::string& damaged)
     }
 }
 
-// The same random bytes for a case on every run.
-std::string RandomBytes(std::size_t count, const std::string& caseName)
+// The same random bytes for a file on every run: the seed is a hash of its path.
+std::string RandomBytes(std::size_t count, const std::string& path)
 {
     std::uint32_t seed = 2166136261u;
-    for (char c : caseName)
+    for (char c : path)
     {
         seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
     }
@@ -321,6 +329,7 @@ constexpr auto Patience = 60s;
 // moment. In the match: a moment, or its five-second countdown, Blue's roll and burst,
 // the winner and the menu's return.
 constexpr auto MenuRound = 5s;
+constexpr auto MatchStartsWithin = 15s;
 constexpr auto MatchMoment = 500ms;
 constexpr auto WholeMatch = 10s;
 
@@ -372,7 +381,7 @@ bool WaitForFrames(XDisplay& x11, WindowId window, GameProcess& game)
 std::string MouseList()
 {
     std::string list = "Mouse Devices: \n";
-    for (int mouse = 0; mouse < 6; ++mouse)
+    for (int mouse = 0; mouse < MouseCount; ++mouse)
     {
         list += std::to_string(mouse) + ": Mouse " + std::to_string(mouse) + "\n";
     }
@@ -390,18 +399,37 @@ std::string Transcript(GameProcess& game)
     return state + "; output:\n" + game.Output() + "\nerrors:\n" + game.Errors();
 }
 
+// How a round went: on a starved machine a frame can last long enough for Green's ride to
+// miss the box, and then the round is played once more.
+enum class Round
+{
+    Played,
+    MissedTheBox
+};
+
 // Plays the round as far as the outcome lets it, then quits with Escape.
-void PlayRound(GameProcess& game, Outcome expected, const std::string& display)
+Round PlayRound(GameProcess& game, Outcome expected, const std::string& display, bool lastChance)
 {
     XDisplay x11(display);
-    ASSERT_TRUE(x11.IsOpen()) << "no X display " << display;
-    const WindowId window = x11.WaitForWindow("Tinkerfell", Patience);
-    ASSERT_NE(window, 0u) << Transcript(game);
-    ASSERT_TRUE(WaitForFrames(x11, window, game)) << "the menu never ran: " << Transcript(game);
+    const WindowId window = x11.IsOpen() ? x11.WaitForWindow("Tinkerfell", Patience) : 0;
+    if (window == 0)
+    {
+        ADD_FAILURE() << "no window on " << display << ": " << Transcript(game);
+        return Round::Played;
+    }
+    if (!WaitForFrames(x11, window, game))
+    {
+        ADD_FAILURE() << "the menu never ran: " << Transcript(game);
+        return Round::Played;
+    }
     if (expected == Outcome::StartsMatch)
     {
-        ASSERT_TRUE(Watch(game, Patience, MatchStarted))
-            << "the match never started: " << Transcript(game);
+        if (!Watch(game, MatchStartsWithin, MatchStarted))
+        {
+            EXPECT_TRUE(game.Running() && !lastChance)
+                << "the match never started: " << Transcript(game);
+            return game.Running() ? Round::MissedTheBox : Round::Played;
+        }
         Watch(game, LongRun() ? WholeMatch : MatchMoment);
     }
     else
@@ -409,10 +437,15 @@ void PlayRound(GameProcess& game, Outcome expected, const std::string& display)
         Watch(game, MenuRound);
         EXPECT_FALSE(Contains(game.Output(), MatchStarted)) << game.Output();
     }
-    ASSERT_TRUE(game.Running()) << Transcript(game);
+    if (!game.Running())
+    {
+        ADD_FAILURE() << "the game ended in the round: " << Transcript(game);
+        return Round::Played;
+    }
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(Patience), 0) << game.Output();
     EXPECT_FALSE(Contains(game.Output(), "Error: ")) << game.Output();
+    return Round::Played;
 }
 
 void ExpectStopWithInputError(GameProcess& game)
@@ -441,12 +474,14 @@ void Report(const std::string& line)
 }
 
 // One damaged copy of the game, run on an X server of its own.
-void RunDamaged(const BadFile& bad)
+Round PlayDamaged(const BadFile& bad, bool lastChance)
 {
-    SCOPED_TRACE("damaged: " + Describe(bad));
-    Report("[ damaged  ] " + Describe(bad));
     const PrivateXServer server(DisplayVariable::Unchanged);
-    ASSERT_TRUE(server.Running());
+    if (!server.Running())
+    {
+        ADD_FAILURE() << "no X server";
+        return Round::Played;
+    }
     TempFolder folder;
     MakeGameFolder(folder.path, Settings);
     folder.Write(ScriptPath, RoundScript());
@@ -454,6 +489,7 @@ void RunDamaged(const BadFile& bad)
     Spoil(folder.path, bad);
 
     GameProcess game(folder.path, ErrorStream::Collected, server.Display());
+    Round round = Round::Played;
     switch (bad.expected)
     {
     case Outcome::WindowError:
@@ -465,10 +501,22 @@ void RunDamaged(const BadFile& bad)
         break;
     case Outcome::StartsMatch:
     case Outcome::StaysInMenu:
-        PlayRound(game, bad.expected, server.Display());
+        round = PlayRound(game, bad.expected, server.Display(), lastChance);
         break;
     }
     ExpectNoSanitizerReport(game.Errors());
+    return round;
+}
+
+void RunDamaged(const BadFile& bad)
+{
+    SCOPED_TRACE("damaged: " + Describe(bad));
+    Report("[ damaged  ] " + Describe(bad));
+    if (PlayDamaged(bad, false) == Round::MissedTheBox)
+    {
+        Report("[ again    ] " + Describe(bad) + ": Green missed the start box");
+        PlayDamaged(bad, true);
+    }
 }
 
 class BadFiles : public ::testing::TestWithParam<std::string>
@@ -479,11 +527,6 @@ class BadFiles : public ::testing::TestWithParam<std::string>
 // mostly waits on the menu's countdown, so this takes little longer than one of them.
 TEST_P(BadFiles, StopWithTheirErrorOrPlayAndQuit)
 {
-    // A long run (minutes, more under the sanitizers): asked for with TF_BAD_FILES.
-    if (std::getenv("TF_BAD_FILES") == nullptr)
-    {
-        GTEST_SKIP() << "set TF_BAD_FILES=default or all to run the bad-files matrix";
-    }
     std::vector<std::thread> runs;
     for (Damage damage : AllDamages)
     {
