@@ -4,6 +4,7 @@
 #include "Core/BaseState.h"
 #include "gui/GuiText.h"
 #include "support/ContentFixtures.h"
+#include "support/WindowPixels.h"
 #include "world/CollisionMap.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -35,14 +36,6 @@ sf::Texture Picture(sf::Uint8 tint)
     texture.loadFromImage(image);
     texture.setSmooth(true);
     return texture;
-}
-
-sf::Image Shown(const sf::RenderWindow& window)
-{
-    sf::Texture copy;
-    copy.create(window.getSize().x, window.getSize().y);
-    copy.update(window);
-    return copy.copyToImage();
 }
 
 bool SamePixels(const sf::Image& a, const sf::Image& b)

@@ -1,6 +1,8 @@
 // The backdrop is drawn into real windows: this runs under a virtual X display.
 #include "gui/Backdrop.h"
 
+#include "support/WindowPixels.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -28,14 +30,6 @@ sf::Texture Picture()
     texture.loadFromImage(image);
     texture.setSmooth(true);
     return texture;
-}
-
-sf::Image Shown(const sf::RenderWindow& window)
-{
-    sf::Texture copy;
-    copy.create(window.getSize().x, window.getSize().y);
-    copy.update(window);
-    return copy.copyToImage();
 }
 
 // What the window shows after the game's former way: black, and the picture filtered and
