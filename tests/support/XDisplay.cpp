@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -16,10 +17,25 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// X's extension library makes an extension's process-wide record, unguarded, the first time
+// the extension is used; rounds played side by side tap keys from several threads at once.
+// Asking for the test extension as each display opens, one opening at a time, makes that
+// record before any two threads can race for it.
 Display* Open(const char* name)
 {
+    static std::mutex opening;
+    const std::lock_guard<std::mutex> lock(opening);
     XSetErrorHandler(IgnoreErrors);
-    return XOpenDisplay(name);
+    Display* display = XOpenDisplay(name);
+    if (display)
+    {
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        XTestQueryExtension(display, &event, &error, &major, &minor);
+    }
+    return display;
 }
 } // namespace
 
