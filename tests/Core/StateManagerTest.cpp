@@ -99,8 +99,10 @@ protected:
     sf::RenderWindow window;
     ContentManager content;
     InputManager input{std::make_unique<FakeMouseKit>(std::vector<std::string>{"mouse"})};
-    StateManager manager{window, content, input};
+    // Outlives the manager: a state still running when the test ends writes its
+    // clean-up into the log as the manager goes.
     Log log;
+    StateManager manager{window, content, input};
 };
 
 TEST_F(StateManagerWindow, WithNothingToRunTheWindowClosesAtOnce)
