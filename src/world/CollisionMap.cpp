@@ -400,9 +400,9 @@ void CollisionMap::SetPosition(sf::Vector2f position)
         placement->axes = MapAxes(bounds, position - pivot, solid->size);
 }
 
-// A cross-cast walks the class hierarchy on every
-// call and costs more than the rest of the pixel test, while whether and where an object
-// carries its map depends only on its class; so the answer is kept per class.
+// A cross-cast walks the class hierarchy on every call and costs more than the rest of the
+// pixel test, while whether and where an object carries its map depends only on its class;
+// so the answer is kept per class.
 CollisionMap* CollisionMapOf(Entity* entity)
 {
     struct Known
@@ -430,16 +430,21 @@ bool PixelOverlap(Entity* a, Entity* b)
 {
     const CollisionMap* first = CollisionMapOf(a);
     const CollisionMap* second = CollisionMapOf(b);
+    return first && second && PixelOverlap(*first, *second);
+}
+
+bool PixelOverlap(const CollisionMap& first, const CollisionMap& second)
+{
     // A map without a mask reads white everywhere.
-    if (!first || !second || !first->solid || !second->solid)
+    if (!first.solid || !second.solid)
         return false;
-    const CollisionMap::Bounds area = Intersection(first->bounds, second->bounds);
+    const CollisionMap::Bounds area = Intersection(first.bounds, second.bounds);
     if (!(area.left < area.right && area.top < area.bottom))
         return false;
-    const Plane planeA{first->solid->asFirst.data(), first->solid->stride};
-    const Plane planeB{second->solid->asSecond.data(), second->solid->stride};
-    const Axes& axesA = first->placement->axes;
-    const Axes& axesB = second->placement->axes;
+    const Plane planeA{first.solid->asFirst.data(), first.solid->stride};
+    const Plane planeB{second.solid->asSecond.data(), second.solid->stride};
+    const Axes& axesA = first.placement->axes;
+    const Axes& axesB = second.placement->axes;
     if (axesA.piecewise && axesB.piecewise)
         return Touches(planeA, planeB, axesA, axesB, area);
     return TouchesSampleBySample(planeA, planeB, axesA, axesB, area);

@@ -54,10 +54,7 @@ private:
     // Where the box's whole coordinates fall in the mask, worked out by SetPosition so
     // that the pixel test does no float work.
     struct Placement;
-    friend bool PixelOverlap(Entity* a, Entity* b);
-
-    // The entity's collision map (its second base), or none.
-    CollisionMap* CollisionMapOf(Entity* entity);
+    friend bool PixelOverlap(const CollisionMap& first, const CollisionMap& second);
 
     Bounds bounds;
     sf::Vector2f pivot;
@@ -75,6 +72,8 @@ private:
 // channel is 0, the second's when its green and blue channels are. False when either
 // entity has no collision map.
 bool PixelOverlap(Entity* a, Entity* b);
+// The same for two maps at hand.
+bool PixelOverlap(const CollisionMap& first, const CollisionMap& second);
 
 // The entity's collision map (its second base), or none.
 CollisionMap* CollisionMapOf(Entity* entity);

@@ -122,7 +122,7 @@ void EntityManager::Collide(Entity& first, std::size_t from)
         {
             continue;
         }
-        if (PixelOverlap(&first, &other))
+        if (PixelOverlap(*firstMap, *otherMap))
         {
             firstMap->OnCollision(&other);
             otherMap->OnCollision(&first);
