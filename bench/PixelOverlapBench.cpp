@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         const std::string name = pair.name;
         benchmark::RegisterBenchmark((name + "/Reference").c_str(), Measure, &pair,
                                      &reference::PixelOverlap);
-        benchmark::RegisterBenchmark((name + "/Fast").c_str(), Measure, &pair, &PixelOverlap);
+        benchmark::RegisterBenchmark((name + "/Fast").c_str(), Measure, &pair,
+                                     static_cast<Overlap>(&PixelOverlap));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
