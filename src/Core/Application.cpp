@@ -103,6 +103,7 @@ int Application::Run()
         return startup;
     }
     auto stateManager = std::make_unique<StateManager>(*window, *contentManager, *inputManager);
+    stateManager->SetFixedFrameTime(fixedFrameTime);
     if (makeFirstState)
     {
         stateManager->RequestState(makeFirstState());
@@ -135,8 +136,9 @@ int Application::Start()
     {
         return Fail("Error: Couldn't initialize ContentManager!\n");
     }
-    inputManager = std::make_unique<InputManager>(
-        std::make_unique<MouseKit>(MouseKit::ReadSettings(MouseKit::SettingsPath)));
+    const MouseKit::Settings kitSettings = MouseKit::ReadSettings(MouseKit::SettingsPath);
+    fixedFrameTime = kitSettings.scriptFrameTime;
+    inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
     if (!inputManager->Init())
     {
         return Fail("Error: Couldn't initialize InputManager!\n");

@@ -47,4 +47,6 @@ private:
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;
+    // Set when the mice are a script replayed in game time.
+    float fixedFrameTime = 0.0f;
 };

@@ -28,7 +28,8 @@ void StateManager::Run()
             window.close();
             break;
         }
-        PlayFrame(frameClock.restart().asSeconds() * 1000.0f);
+        const float measured = frameClock.restart().asSeconds() * 1000.0f;
+        PlayFrame(fixedFrameTime > 0.0f ? fixedFrameTime : measured);
     }
     if (currentState)
     {

@@ -26,6 +26,9 @@ public:
 
     // The frame loop; returns once the window is closed and the last state is gone.
     void Run();
+    // Makes Run hand every frame this many milliseconds, however long it really took, for
+    // replays that must come out the same on a slow machine; 0 measures the real time.
+    void SetFixedFrameTime(float time) { fixedFrameTime = time; }
     // One frame of the loop with a frame time the caller chose, for drivers that keep
     // their own time. False, with nothing done, when there is no state to run.
     bool Step(float chosenFrameTime);
@@ -54,6 +57,7 @@ private:
 
     float musicVolume = 30.0f;
     float frameTime = 0.0f;
+    float fixedFrameTime = 0.0f;
     bool mouseCaptured = true;
     std::unique_ptr<BaseState> pendingState;
     std::unique_ptr<BaseState> currentState;

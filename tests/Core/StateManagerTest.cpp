@@ -175,6 +175,24 @@ TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
     }
 }
 
+TEST_F(StateManagerWindow, AFixedFrameTimeIsHandedToEveryFrame)
+{
+    FrameTimes times;
+    auto closeInThirdFrame = [](RecordingState& s, int frame)
+    {
+        if (frame == 2)
+        {
+            s.Window().close();
+        }
+    };
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, closeInThirdFrame, &times));
+    manager.SetFixedFrameTime(10.0f);
+    manager.Run();
+
+    EXPECT_EQ(times.update, (std::vector<float>{10.0f, 10.0f, 10.0f}));
+    EXPECT_EQ(times.draw, times.update);
+}
+
 TEST_F(StateManagerWindow, StepsPlayFramesWithTheChosenTimeAndSwitchAsRunDoes)
 {
     FrameTimes times;

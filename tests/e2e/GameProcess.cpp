@@ -190,9 +190,10 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
     {
         std::ofstream(where / "Config" / "Settings.ini", std::ios::binary) << settings;
     }
-    // Two scripted mice, so the game starts on machines without any.
+    // Two scripted mice, so the game starts on machines without any. They play in game time:
+    // on a slow machine a scripted round takes longer but comes out the same.
     std::ofstream(where / "Config" / "MouseKit.ini", std::ios::binary)
-        << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\n";
+        << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\nFrameTime = 10\n";
     std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
 }

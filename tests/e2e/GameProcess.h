@@ -53,6 +53,7 @@ private:
 };
 
 // A game folder for one test: the built game's Config/ and Content/ copied, with
-// the settings file replaced and two scripted mice.
+// the settings file replaced and two scripted mice, replayed in game time (every frame
+// counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);

@@ -58,6 +58,10 @@ int PixelsOf(const sf::Image& picture, sf::Color colour)
     return count;
 }
 
+// The round is replayed in game time, so a slow machine (sanitizers, a busy machine) plays
+// it later but the same: the waits are long, and end as soon as what they wait for shows.
+constexpr auto Patience = 180s;
+
 bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -81,14 +85,14 @@ TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
                    "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
     folder.Write("Config/Mice.txt", RoundScript());
     GameProcess game(folder.path);
-    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+    const WindowId window = x11.WaitForWindow("Tinkerfell", Patience);
     ASSERT_NE(window, 0u) << game.Output();
 
     std::this_thread::sleep_for(3500ms);
     EXPECT_TRUE(ShowsAScene(Screenshot(x11, window, "menu-with-robots")));
 
     const std::string wave = "Warning: Couldn't initialize WaveManager class!\n";
-    ASSERT_TRUE(WaitFor([&] { return game.Output().find(wave) != std::string::npos; }, 20s))
+    ASSERT_TRUE(WaitFor([&] { return game.Output().find(wave) != std::string::npos; }, Patience))
         << "the match never started: " << game.Output();
     std::this_thread::sleep_for(2500ms);
     EXPECT_TRUE(ShowsAScene(Screenshot(x11, window, "match")));
@@ -101,7 +105,7 @@ TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
             x11.Capture(window, end);
             return PixelsOf(end, sf::Color(72, 241, 4)) > 100;
         },
-        40s))
+        Patience))
         << "no winner named";
     end.saveToFile(std::string(TF_SCREENSHOT_DIR) + "/victory.png");
 
@@ -112,10 +116,10 @@ TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
             unsigned long rgb = 0;
             return x11.Pixel(window, 480, 300, rgb) && CloseTo(rgb, 44, 52, 72);
         },
-        10s))
+        Patience))
         << "no fresh menu";
     x11.TapKey(window, EscapeKeysym);
-    EXPECT_EQ(game.Wait(20s), 0);
+    EXPECT_EQ(game.Wait(Patience), 0);
     const std::string& output = game.Output();
     EXPECT_NE(output.find(wave), std::string::npos);
 }

@@ -15,15 +15,22 @@ TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
         std::string backend;
         std::string script;
         bool virtualDevices;
+        float scriptFrameTime = 0.0f;
     };
+    const std::string script = "[MouseKit]\nBackend = script\n";
     const std::vector<Case> cases = {
         {"no file", "", "auto", "", false},
         {"empty backend keeps auto", "[MouseKit]\nBackend =\n", "auto", "", false},
-        {"script", "[MouseKit]\nBackend = script\nScript = Config\\Demo.txt\n", "script",
-         "Config\\Demo.txt", false},
+        {"script", script + "Script = Config\\Demo.txt\n", "script", "Config\\Demo.txt", false},
         {"virtual devices", "[MouseKit]\nBackend=xinput2\nVirtualDevices=1\n", "xinput2", "", true},
         {"only 1 switches on", "[MouseKit]\nVirtualDevices=yes\n", "auto", "", false},
         {"other sections ignored", "[Other]\nBackend=evdev\n", "auto", "", false},
+        {"script in game time", script + "FrameTime = 10\n", "script", "", false, 10.0f},
+        {"game time only for scripts", "[MouseKit]\nBackend=evdev\nFrameTime=10\n", "evdev", "",
+         false},
+        {"negative frame time", script + "FrameTime = -10\n", "script", "", false},
+        {"frame time too long", script + "FrameTime = 1e30\n", "script", "", false},
+        {"frame time not a number", script + "FrameTime = nan\n", "script", "", false},
     };
     for (const Case& c : cases)
     {
@@ -37,6 +44,7 @@ TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
         EXPECT_EQ(settings.backend, c.backend) << c.what;
         EXPECT_EQ(settings.script, c.script) << c.what;
         EXPECT_EQ(settings.virtualDevices, c.virtualDevices) << c.what;
+        EXPECT_EQ(settings.scriptFrameTime, c.scriptFrameTime) << c.what;
     }
 }
 

@@ -62,6 +62,35 @@ TEST_F(ScriptReplay, ReleasesEventsWhenTheirTimeHasCome)
     EXPECT_TRUE(Drain(*kit).empty());
 }
 
+TEST_F(ScriptReplay, InGameTimeEveryFrameCountsAsItsFrameTime)
+{
+    const auto path = folder.Write("Config/mice.txt", "mouse One\n"
+                                                      "at 0 move 0 1 0\n"
+                                                      "at 10 move 0 2 0\n"
+                                                      "at 25 move 0 3 0\n"
+                                                      "at 30 move 0 4 0\n");
+    ScriptBackend kit(path.string(), 10.0);
+    ASSERT_EQ(kit.Init(), 1);
+
+    // However fast or slow the frames come, each read of the queue is one 10 ms frame.
+    using K = MouseEventKind;
+    const std::vector<std::vector<MouseEvent>> frames = {
+        {{K::RelativeMotion, 0, 0, 1}},
+        {{K::RelativeMotion, 0, 0, 2}},
+        {},
+        {{K::RelativeMotion, 0, 0, 3}, {K::RelativeMotion, 0, 0, 4}},
+        {},
+    };
+    for (std::size_t frame = 0; frame < frames.size(); ++frame)
+    {
+        EXPECT_EQ(Drain(kit), frames[frame]) << "frame " << frame;
+    }
+
+    // Starting again replays from the beginning.
+    ASSERT_EQ(kit.Init(), 1);
+    EXPECT_EQ(Drain(kit), frames[0]);
+}
+
 TEST_F(ScriptReplay, SkipsWhatDoesNotReadAsAnEvent)
 {
     auto kit = Script("mouse A\n"

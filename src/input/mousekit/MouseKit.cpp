@@ -18,6 +18,11 @@ MouseKit::Settings MouseKit::ReadSettings(const std::string& path)
     }
     settings.script = section.Value("Script");
     settings.virtualDevices = ToInt(section.Value("VirtualDevices")) == 1;
+    const float frameTime = ToFloat(section.Value("FrameTime"));
+    if (settings.backend == "script" && frameTime > 0.0f && frameTime <= LongestScriptFrameTime)
+    {
+        settings.scriptFrameTime = frameTime;
+    }
     return settings;
 }
 
@@ -47,7 +52,10 @@ int MouseKit::Init()
     const std::string& choice = settings.backend;
     if (choice == "script")
     {
-        count = TryBackend(std::make_unique<ScriptBackend>(settings.script));
+        count = TryBackend(
+            settings.scriptFrameTime > 0.0f
+                ? std::make_unique<ScriptBackend>(settings.script, settings.scriptFrameTime)
+                : std::make_unique<ScriptBackend>(settings.script));
     }
     else if (choice == "evdev" || choice == "xinput2" || choice == "auto")
     {

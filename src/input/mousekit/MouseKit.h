@@ -17,11 +17,18 @@ public:
         std::string script;
         // Whether the X server's test devices count as mice (used by the game's tests).
         bool virtualDevices = false;
+        // With a script: every frame is played as this many milliseconds and the script's
+        // times count those, so a replay comes out the same at any frame rate; 0 plays in
+        // real time.
+        float scriptFrameTime = 0.0f;
     };
 
     // The kit's optional settings file; absent keys keep the defaults.
     static constexpr const char* SettingsPath = "Config/MouseKit.ini";
     static Settings ReadSettings(const std::string& path = SettingsPath);
+    // The longest frame time a replay may ask for; longer ones would tunnel robots through
+    // each other.
+    static constexpr float LongestScriptFrameTime = 100.0f;
 
     explicit MouseKit(Settings settings);
 

@@ -45,6 +45,11 @@ ScriptBackend::ScriptBackend(std::string scriptPath, Clock clock)
 {
 }
 
+ScriptBackend::ScriptBackend(std::string scriptPath, double frameTime)
+    : path(std::move(scriptPath)), frameStep(frameTime)
+{
+}
+
 ScriptBackend::Clock ScriptBackend::SteadyClock()
 {
     return []
@@ -140,9 +145,9 @@ bool ScriptBackend::Poll(MouseEvent& event)
     if (!started)
     {
         started = true;
-        start = now();
+        start = frameStep > 0.0 ? 0.0 : now();
     }
-    const double elapsed = now() - start;
+    const double elapsed = frameStep > 0.0 ? playedTime : now() - start;
     while (!events.empty() && events.front().at <= elapsed)
     {
         event = events.front().event;
@@ -152,6 +157,7 @@ bool ScriptBackend::Poll(MouseEvent& event)
             return true;
         }
     }
+    playedTime += frameStep;
     return false;
 }
 
@@ -160,6 +166,7 @@ void ScriptBackend::Quit()
     names.clear();
     events.clear();
     started = false;
+    playedTime = 0.0;
     opened = false;
 }
 

@@ -25,7 +25,11 @@ public:
     // Milliseconds from an arbitrary start; the backend only looks at differences.
     using Clock = std::function<double()>;
 
+    // Replays in real time, as `clock` tells it.
     explicit ScriptBackend(std::string scriptPath, Clock clock = SteadyClock());
+    // Replays in game time: each time the game has read every event that is due (once a
+    // frame), `frameTime` milliseconds pass, however long the frame really took.
+    ScriptBackend(std::string scriptPath, double frameTime);
 
     int Init() override;
     std::string DeviceName(int device) const override;
@@ -52,4 +56,7 @@ private:
     std::deque<TimedEvent> events;
     bool started = false;
     double start = 0.0;
+    // Game time per frame when replaying in game time, else 0.
+    double frameStep = 0.0;
+    double playedTime = 0.0;
 };
