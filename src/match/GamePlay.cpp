@@ -2,6 +2,7 @@
 
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
+#include "Core/SaturatingInt.h"
 #include "match/Commentator.h"
 #include "players/Player.h"
 #include "world/DeathZone.h"
@@ -9,7 +10,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -25,19 +25,7 @@ constexpr float DamagePauseLength = 15000; // milliseconds between two hit comme
 int AddFrameTime(int count, float dt)
 {
     const float sum = static_cast<float>(count) + dt;
-    if (std::isnan(sum))
-    {
-        return count;
-    }
-    if (sum >= static_cast<float>(INT_MAX))
-    {
-        return INT_MAX;
-    }
-    if (sum <= static_cast<float>(INT_MIN))
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(sum);
+    return std::isnan(sum) ? count : SaturatingInt(sum);
 }
 
 // The four robots with a colour of their own are named in it; any other in black.

@@ -3,6 +3,7 @@
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "Core/SaturatingInt.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "gui/SimpleAnimation.h"
@@ -15,7 +16,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
-#include <climits>
 #include <cmath>
 
 namespace
@@ -34,20 +34,6 @@ sf::Vector2f Normalized(sf::Vector2f v)
 sf::Vector2f ClampLength(sf::Vector2f v, float limit)
 {
     return Length(v) > limit ? Normalized(v) * limit : v;
-}
-
-// "Energy" is a real in the file but a whole number in the game: truncated toward zero.
-int WholeEnergy(float energy)
-{
-    if (energy >= static_cast<float>(INT_MAX))
-    {
-        return INT_MAX;
-    }
-    if (energy <= static_cast<float>(INT_MIN))
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(energy);
 }
 
 void KeepInRange(float& energy, int maxEnergy)
@@ -527,7 +513,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     player->acceleration = ToFloat(definition.Value("AccelerationModifier"));
     player->deceleration = ToFloat(definition.Value("DeccelerationModifier"));
     player->shootThreshold = ToInt(definition.Value("ShootTreshold"));
-    player->maxEnergy = WholeEnergy(ToFloat(definition.Value("Energy")));
+    // "Energy" is a real in the file but a whole number in the game.
+    player->maxEnergy = SaturatingInt(ToFloat(definition.Value("Energy")));
     if (!content)
     {
         return player;
