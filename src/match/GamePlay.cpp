@@ -188,12 +188,11 @@ void GamePlay::HandleEvent(const EventMessage& message)
         }
         break;
     case EventType::PlayerTakesDamage:
-        if (message.sender && !damagePause)
+        if (message.senderNumber && !damagePause)
         {
-            const auto* victim = dynamic_cast<const Player*>(message.sender);
-            if (victim && commentator)
+            if (commentator)
             {
-                commentator->Play("PlayerTakesDamage", victim->playerNumber);
+                commentator->Play("PlayerTakesDamage", *message.senderNumber);
             }
             damagePause = true;
         }

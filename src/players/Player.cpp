@@ -432,7 +432,7 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     const auto shape = content->GetAnimation("C_bullet", "bullet", state->GetWindow());
     auto bullet = std::make_unique<Bullet>(
         std::make_unique<sf::Image>(shape->GetCurrentFrameImage()), shape->GetPivot(),
-        position - muzzleOffset, bulletVelocity, 1000.0f, this, state);
+        position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, state);
     bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", state->GetWindow()));
     bullet->Activate();
     bullet->bonusDamage = turretBonus;
@@ -445,7 +445,7 @@ void Player::TakeDamage(float amount)
     ShowEffect("particle_gettingHit");
     if (GamePlay* match = state ? state->GetGamePlay() : nullptr)
     {
-        match->PostEvent(EventMessage(EventType::PlayerTakesDamage, this));
+        match->PostEvent(EventMessage(EventType::PlayerTakesDamage, playerNumber));
     }
     energy -= amount;
     KeepInRange(energy, maxEnergy);
@@ -455,7 +455,7 @@ void Player::OnCollision(Entity* other)
 {
     if (auto* bullet = dynamic_cast<Bullet*>(other))
     {
-        if (bullet->shooter != this)
+        if (bullet->shooterNumber != playerNumber)
         {
             TakeDamage(bulletDamage + bullet->bonusDamage);
         }

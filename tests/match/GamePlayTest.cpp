@@ -311,7 +311,7 @@ TEST_F(GamePlayTest, QuietSpellsOfMoreThanFifteenSecondsAreAnnouncedAndAnyEventR
             {
                 EXPECT_EQ(rules.QueuedEvents().size(), 1u);
                 EXPECT_EQ(rules.QueuedEvents()[0].type, EventType::Inactivity);
-                EXPECT_EQ(rules.QueuedEvents()[0].sender, nullptr);
+                EXPECT_FALSE(rules.QueuedEvents()[0].senderNumber.has_value());
                 EXPECT_EQ(rules.inactivityTime, 0);
                 return second;
             }
@@ -345,7 +345,7 @@ TEST_F(GamePlayTest, AfterAHitCommentTheNextWaitsFifteenSecondsOfPlayPastTheCoun
     for (int update = 1; update <= 30; ++update)
     {
         Silence(rules);
-        rules.PostEvent(EventMessage(EventType::PlayerTakesDamage, hit.get()));
+        rules.PostEvent(EventMessage(EventType::PlayerTakesDamage, hit->playerNumber));
         rules.Update(1000.0f);
         if (Spoke(rules, "PlayerTakesDamage"))
         {
