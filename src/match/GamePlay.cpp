@@ -72,6 +72,7 @@ void GamePlay::Init()
 {
     won = false;
     draw = false;
+    robotsEntered = false;
     countdown = CountdownLength;
     ShowCountdown();
     countdownText.setFillColor(TextColour);
@@ -181,6 +182,8 @@ void GamePlay::HandleEvent(const EventMessage& message)
     switch (message.type)
     {
     case EventType::GameStarted:
+        // The play state starts the match once it has put the robots in play.
+        robotsEntered = true;
         countdownRunning = true;
         if (commentator)
         {
@@ -228,7 +231,7 @@ void GamePlay::CheckVictory()
     {
         AnnounceWinner(*survivor);
     }
-    else
+    else if (robotsEntered)
     {
         AnnounceDraw();
     }
@@ -242,7 +245,8 @@ void GamePlay::AnnounceWinner(const Player& winner)
 }
 
 // The last robots can finish exploding in the same update, or a match can start with
-// none: the match still has to end, so nobody wins.
+// none: the match still has to end, so nobody wins. Before the robots have entered (a
+// start delay longer than the countdown) nobody has lost yet, so there is no draw.
 void GamePlay::AnnounceDraw()
 {
     victoryText.setString("Nobody is victorious");
