@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/StateManager.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
@@ -89,6 +90,8 @@ void StartMeny::Update(float frameTime)
     KeepInTheYard();
     CountDown(frameTime);
     entityManager->Update(frameTime);
+    // The robots' hit and bounce effects run out and go, as in a match.
+    guiManager->Update(frameTime);
 }
 
 void StartMeny::HandleJoining()

@@ -3,11 +3,14 @@
 #include "menu/StartMeny.h"
 
 #include "Core/StateManager.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
 #include "world/EntityManager.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -132,6 +135,28 @@ TEST_F(MenuTest, AFreshMenuWaitsForMotionMadeAfterItBegan)
     Sideways(0);
     fresh.Update(10.0f);
     EXPECT_EQ(fresh.JoinedPlayers().size(), 1u);
+}
+
+TEST_F(MenuTest, EffectsOfRobotsRestingAgainstEachOtherRunOutAndGo)
+{
+    Sideways(0);
+    Sideways(1);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.JoinedPlayers().size(), 2u);
+    // Pushed into the yard's top left corner, against each other: a bounce, with its two
+    // effects, in every frame.
+    RobotOf(0)->position = {250.0f, 250.0f};
+    RobotOf(1)->position = {330.0f, 300.0f};
+    std::size_t most = 0;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        menu.Update(10.0f);
+        most = std::max(most, menu.GetGuiManager()->size());
+    }
+    EXPECT_EQ(RobotOf(0)->position, sf::Vector2f(300.0f, 300.0f));
+    EXPECT_GT(menu.GetGuiManager()->size(), 0u) << "they still touch";
+    // The effect's two frames of 10 ms: each lasts a few frames, so a few frames' worth.
+    EXPECT_LE(most, 8u);
 }
 
 // Puts the robot of `mouse` on the start box; the box sees it in the next entity update.
