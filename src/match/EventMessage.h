@@ -2,18 +2,22 @@
 
 #include "match/EventType.h"
 
-class Entity;
+#include <optional>
 
-// One event for the match rules, queued and handled as a copy. The sender, when there
-// is one, is the player the event is about and outlives the frame it is handled in.
+// One event for the match rules, queued and handled as a copy. It names the robot it is
+// about by its player number, not by the robot itself: the robot may be gone by the time
+// its event is handled.
 class EventMessage
 {
 public:
-    EventMessage(EventType type, Entity* sender = nullptr) : sender(sender), type(type) {}
+    EventMessage(EventType eventType, std::optional<int> sender = std::nullopt)
+        : senderNumber(sender), type(eventType)
+    {
+    }
     virtual ~EventMessage() = default;
     EventMessage(const EventMessage&) = default;
     EventMessage& operator=(const EventMessage&) = default;
 
-    Entity* sender; // not owned, may be none
+    std::optional<int> senderNumber; // player number of the robot it is about; may be none
     EventType type;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
+#include "Core/SaturatingInt.h"
 #include "match/Commentator.h"
 #include "players/Player.h"
 #include "world/DeathZone.h"
@@ -9,7 +10,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -25,19 +25,7 @@ constexpr float DamagePauseLength = 15000; // milliseconds between two hit comme
 int AddFrameTime(int count, float dt)
 {
     const float sum = static_cast<float>(count) + dt;
-    if (std::isnan(sum))
-    {
-        return count;
-    }
-    if (sum >= static_cast<float>(INT_MAX))
-    {
-        return INT_MAX;
-    }
-    if (sum <= static_cast<float>(INT_MIN))
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(sum);
+    return std::isnan(sum) ? count : SaturatingInt(sum);
 }
 
 // The four robots with a colour of their own are named in it; any other in black.
@@ -84,6 +72,7 @@ void GamePlay::Init()
 {
     won = false;
     draw = false;
+    robotsEntered = false;
     countdown = CountdownLength;
     ShowCountdown();
     countdownText.setFillColor(TextColour);
@@ -193,6 +182,8 @@ void GamePlay::HandleEvent(const EventMessage& message)
     switch (message.type)
     {
     case EventType::GameStarted:
+        // The play state starts the match once it has put the robots in play.
+        robotsEntered = true;
         countdownRunning = true;
         if (commentator)
         {
@@ -200,12 +191,11 @@ void GamePlay::HandleEvent(const EventMessage& message)
         }
         break;
     case EventType::PlayerTakesDamage:
-        if (message.sender && !damagePause)
+        if (message.senderNumber && !damagePause)
         {
-            const auto* victim = dynamic_cast<const Player*>(message.sender);
-            if (victim && commentator)
+            if (commentator)
             {
-                commentator->Play("PlayerTakesDamage", victim->playerNumber);
+                commentator->Play("PlayerTakesDamage", *message.senderNumber);
             }
             damagePause = true;
         }
@@ -241,7 +231,7 @@ void GamePlay::CheckVictory()
     {
         AnnounceWinner(*survivor);
     }
-    else
+    else if (robotsEntered)
     {
         AnnounceDraw();
     }
@@ -255,7 +245,8 @@ void GamePlay::AnnounceWinner(const Player& winner)
 }
 
 // The last robots can finish exploding in the same update, or a match can start with
-// none: the match still has to end, so nobody wins.
+// none: the match still has to end, so nobody wins. Before the robots have entered (a
+// start delay longer than the countdown) nobody has lost yet, so there is no draw.
 void GamePlay::AnnounceDraw()
 {
     victoryText.setString("Nobody is victorious");

@@ -38,7 +38,8 @@ public:
     sf::Text victoryText;
     int countdown = 5000; // milliseconds
     bool won = false;
-    bool draw = false; // the match ended with no robot left in play
+    bool draw = false;          // the match ended with no robot left in play
+    bool robotsEntered = false; // the play state has put the robots in play
     bool countdownRunning = false;
     sf::Vector2f fieldMiddle;
     sf::Vector2i spawnPoint;

@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/StateManager.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
@@ -46,6 +47,7 @@ void StartMeny::Init()
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));
+        seenX.push_back(mice.back()->x);
     }
 }
 
@@ -75,6 +77,7 @@ void StartMeny::Cleanup()
     background = sf::Sprite();
     countdownText.reset();
     mice.clear();
+    seenX.clear();
 }
 
 void StartMeny::Update(float frameTime)
@@ -87,6 +90,8 @@ void StartMeny::Update(float frameTime)
     KeepInTheYard();
     CountDown(frameTime);
     entityManager->Update(frameTime);
+    // The robots' hit and bounce effects run out and go, as in a match.
+    guiManager->Update(frameTime);
 }
 
 void StartMeny::HandleJoining()
@@ -95,6 +100,7 @@ void StartMeny::HandleJoining()
     for (int n = 0; n < static_cast<int>(mice.size()); ++n)
     {
         MouseState* mouse = mice[static_cast<std::size_t>(n)];
+        const bool movedSideways = MovedSideways(n);
         const auto bound = std::find_if(joinedPlayers.begin(), joinedPlayers.end(),
                                         [mouse](const Player* p) { return p->mouse == mouse; });
         if (!mouse->connected)
@@ -104,11 +110,22 @@ void StartMeny::HandleJoining()
                 Remove(*bound);
             }
         }
-        else if (mouse->x != mouse->previousX && bound == joinedPlayers.end())
+        else if (movedSideways && bound == joinedPlayers.end())
         {
             Join(n);
         }
     }
+}
+
+// Whether the mouse moved sideways since the last frame. Its record's latest event alone
+// would not do: a player who left for idleness, his last motion sideways, would join
+// again at once.
+bool StartMeny::MovedSideways(int mouseNumber)
+{
+    const auto n = static_cast<std::size_t>(mouseNumber);
+    const bool moved = mice[n]->x != seenX[n];
+    seenX[n] = mice[n]->x;
+    return moved;
 }
 
 void StartMeny::Join(int mouseNumber)

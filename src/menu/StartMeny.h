@@ -25,8 +25,8 @@ public:
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
-    // Joins a robot for every mouse that moved sideways and has none; removes the robots
-    // of unplugged mice.
+    // Joins a robot for every mouse that moved sideways since the last frame and has none;
+    // removes the robots of unplugged mice.
     void HandleJoining();
 
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
@@ -43,6 +43,7 @@ public:
 
 private:
     void MakeStartBox();
+    bool MovedSideways(int mouseNumber);
     void Join(int mouseNumber);
     void Remove(Player* robot);
     void KeepInTheYard();
@@ -53,6 +54,7 @@ private:
     StartBox* startBox = nullptr; // owned by the entity manager
     sf::Music music;
     std::vector<MouseState*> mice;      // by mouse number; the input manager's
+    std::vector<int> seenX;             // by mouse number: its x as the last frame left it
     std::vector<Player*> joinedPlayers; // in joining order; the entity manager's
     int countdown = CountdownLength;
     std::unique_ptr<GuiText> countdownText;

@@ -11,10 +11,10 @@ constexpr const char* Picture = "bullet";
 }
 
 Bullet::Bullet(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot, sf::Vector2f position,
-               sf::Vector2f flightVelocity, float flightLifetime, Player* firedBy, BaseState* state)
+               sf::Vector2f flightVelocity, float flightLifetime, int firedBy, BaseState* state)
     : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, state),
       CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),
-      shooter(firedBy)
+      shooterNumber(firedBy)
 {
     animationName = Picture;
     flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::High;
@@ -75,7 +75,8 @@ void Bullet::Kill()
 
 void Bullet::OnCollision(Entity* other)
 {
-    if (other == static_cast<Entity*>(shooter))
+    const auto* robot = dynamic_cast<const Player*>(other);
+    if (robot && robot->playerNumber == shooterNumber)
     {
         return;
     }

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-class Player;
-
 // A turret's shot: flies straight for its lifetime and stops at the first thing it hits,
 // except its own shooter, low walls and what bullets ignore.
 class Bullet : public AnimatedEntity, public CollisionMap
@@ -14,7 +12,7 @@ class Bullet : public AnimatedEntity, public CollisionMap
 public:
     // `velocity` in view units per millisecond; `mask` belongs to the bullet.
     Bullet(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot, sf::Vector2f position,
-           sf::Vector2f velocity, float lifetime, Player* shooter, BaseState* state);
+           sf::Vector2f velocity, float lifetime, int shooterNumber, BaseState* state);
 
     void Update(const float& dt) override;
     void OnActivate() override;
@@ -25,7 +23,8 @@ public:
     float bonusDamage = 0.0f;
     float lifetime;
     sf::Vector2f velocity;
-    Player* shooter; // not owned
+    // The player number of the robot that fired it: the robot may leave while it flies.
+    int shooterNumber;
 
 private:
     void TurnSprite();

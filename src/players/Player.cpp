@@ -3,6 +3,7 @@
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "Core/SaturatingInt.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "gui/SimpleAnimation.h"
@@ -15,7 +16,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
-#include <climits>
 #include <cmath>
 
 namespace
@@ -34,20 +34,6 @@ sf::Vector2f Normalized(sf::Vector2f v)
 sf::Vector2f ClampLength(sf::Vector2f v, float limit)
 {
     return Length(v) > limit ? Normalized(v) * limit : v;
-}
-
-// "Energy" is a real in the file but a whole number in the game: truncated toward zero.
-int WholeEnergy(float energy)
-{
-    if (energy >= static_cast<float>(INT_MAX))
-    {
-        return INT_MAX;
-    }
-    if (energy <= static_cast<float>(INT_MIN))
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(energy);
 }
 
 void KeepInRange(float& energy, int maxEnergy)
@@ -446,7 +432,7 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     const auto shape = content->GetAnimation("C_bullet", "bullet", state->GetWindow());
     auto bullet = std::make_unique<Bullet>(
         std::make_unique<sf::Image>(shape->GetCurrentFrameImage()), shape->GetPivot(),
-        position - muzzleOffset, bulletVelocity, 1000.0f, this, state);
+        position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, state);
     bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", state->GetWindow()));
     bullet->Activate();
     bullet->bonusDamage = turretBonus;
@@ -459,7 +445,7 @@ void Player::TakeDamage(float amount)
     ShowEffect("particle_gettingHit");
     if (GamePlay* match = state ? state->GetGamePlay() : nullptr)
     {
-        match->PostEvent(EventMessage(EventType::PlayerTakesDamage, this));
+        match->PostEvent(EventMessage(EventType::PlayerTakesDamage, playerNumber));
     }
     energy -= amount;
     KeepInRange(energy, maxEnergy);
@@ -469,7 +455,7 @@ void Player::OnCollision(Entity* other)
 {
     if (auto* bullet = dynamic_cast<Bullet*>(other))
     {
-        if (bullet->shooter != this)
+        if (bullet->shooterNumber != playerNumber)
         {
             TakeDamage(bulletDamage + bullet->bonusDamage);
         }
@@ -527,7 +513,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     player->acceleration = ToFloat(definition.Value("AccelerationModifier"));
     player->deceleration = ToFloat(definition.Value("DeccelerationModifier"));
     player->shootThreshold = ToInt(definition.Value("ShootTreshold"));
-    player->maxEnergy = WholeEnergy(ToFloat(definition.Value("Energy")));
+    // "Energy" is a real in the file but a whole number in the game.
+    player->maxEnergy = SaturatingInt(ToFloat(definition.Value("Energy")));
     if (!content)
     {
         return player;

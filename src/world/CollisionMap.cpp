@@ -1,5 +1,6 @@
 #include "world/CollisionMap.h"
 
+#include "Core/SaturatingInt.h"
 #include "Core/SpriteBatch.h"
 #include "world/Entity.h"
 
@@ -392,10 +393,11 @@ void CollisionMap::SetPosition(sf::Vector2f position)
     maskPosition = position;
     // A map without a mask counts as one unit square.
     const sf::Vector2f size = mask ? sf::Vector2f(mask->getSize()) : sf::Vector2f(1.0f, 1.0f);
-    bounds.left = static_cast<int>(position.x - pivot.x);
-    bounds.top = static_cast<int>(position.y - pivot.y);
-    bounds.right = static_cast<int>(size.x - pivot.x + position.x);
-    bounds.bottom = static_cast<int>(size.y - pivot.y + position.y);
+    // Walls stand where their level file puts them, however far out that is.
+    bounds.left = SaturatingInt(position.x - pivot.x);
+    bounds.top = SaturatingInt(position.y - pivot.y);
+    bounds.right = SaturatingInt(size.x - pivot.x + position.x);
+    bounds.bottom = SaturatingInt(size.y - pivot.y + position.y);
     if (placement)
         placement->axes = MapAxes(bounds, position - pivot, solid->size);
 }

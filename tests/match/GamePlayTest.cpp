@@ -58,6 +58,12 @@ protected:
         return rules;
     }
 
+    // The play state's start event: it has put the robots in play.
+    static void EnterRobots(GamePlay& rules)
+    {
+        rules.PostEvent(EventMessage(EventType::GameStarted));
+    }
+
     // Runs the countdown out in whole seconds; nobody wins while it runs.
     static void RunCountdown(GamePlay& rules)
     {
@@ -221,6 +227,7 @@ TEST_F(GamePlayTest, WhenBothFallTheLaterToFinishWinsAndTogetherNobodyDoes)
         auto first = Robot(0);
         auto second = Robot(2);
         GamePlay& rules = StartMatch({first.get(), second.get()});
+        EnterRobots(rules);
         RunCountdown(rules);
         first->OnCollision(Zone());
         for (int frame = 0; frame < c.framesBetweenFalls; ++frame)
@@ -245,11 +252,47 @@ TEST_F(GamePlayTest, WhenBothFallTheLaterToFinishWinsAndTogetherNobodyDoes)
 TEST_F(GamePlayTest, AMatchWithoutRobotsEndsInADrawAfterTheCountdown)
 {
     GamePlay& rules = StartMatch({});
+    EnterRobots(rules);
     RunCountdown(rules);
     rules.Update(10.0f);
     EXPECT_TRUE(rules.won);
     EXPECT_TRUE(rules.draw);
     EXPECT_EQ(rules.victoryText.getString(), "Nobody is victorious");
+}
+
+TEST_F(GamePlayTest, NobodyLosesWhileTheRobotsWaitOutALongStartDelay)
+{
+    struct Case
+    {
+        const char* name;
+        int robots;
+        bool draw; // once they have entered
+    };
+    for (const Case& c : {Case{"no robots", 0, true}, Case{"two robots", 2, false}})
+    {
+        SCOPED_TRACE(c.name);
+        auto first = Robot(0);
+        auto second = Robot(2);
+        // Out of play until the play state's start delay is over, as it keeps them.
+        first->Deactivate();
+        second->Deactivate();
+        GamePlay& rules = c.robots == 0 ? StartMatch({}) : StartMatch({first.get(), second.get()});
+        RunCountdown(rules);
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            rules.Update(10.0f);
+        }
+        EXPECT_FALSE(rules.won) << "before the robots entered";
+        EXPECT_FALSE(rules.draw) << "before the robots entered";
+
+        first->Activate();
+        second->Activate();
+        EnterRobots(rules);
+        rules.Update(10.0f); // answers the start; the countdown, already out, ends again
+        rules.Update(10.0f);
+        EXPECT_EQ(rules.won, c.draw);
+        EXPECT_EQ(rules.draw, c.draw);
+    }
 }
 
 TEST_F(GamePlayTest, TheCountdownShowsTheSecondsLeftAndEndsTheUpdateAfterReachingZero)
@@ -311,7 +354,7 @@ TEST_F(GamePlayTest, QuietSpellsOfMoreThanFifteenSecondsAreAnnouncedAndAnyEventR
             {
                 EXPECT_EQ(rules.QueuedEvents().size(), 1u);
                 EXPECT_EQ(rules.QueuedEvents()[0].type, EventType::Inactivity);
-                EXPECT_EQ(rules.QueuedEvents()[0].sender, nullptr);
+                EXPECT_FALSE(rules.QueuedEvents()[0].senderNumber.has_value());
                 EXPECT_EQ(rules.inactivityTime, 0);
                 return second;
             }
@@ -345,7 +388,7 @@ TEST_F(GamePlayTest, AfterAHitCommentTheNextWaitsFifteenSecondsOfPlayPastTheCoun
     for (int update = 1; update <= 30; ++update)
     {
         Silence(rules);
-        rules.PostEvent(EventMessage(EventType::PlayerTakesDamage, hit.get()));
+        rules.PostEvent(EventMessage(EventType::PlayerTakesDamage, hit->playerNumber));
         rules.Update(1000.0f);
         if (Spoke(rules, "PlayerTakesDamage"))
         {

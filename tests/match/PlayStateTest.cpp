@@ -154,6 +154,47 @@ TEST_F(PlayStateTest, AMatchWithoutSurvivorsEndsAsADraw)
     EXPECT_TRUE(manager.HasPendingState());
 }
 
+TEST_F(PlayStateTest, StartDelaysAroundAndBeyondTheCountdownBringTheRobotsIntoPlay)
+{
+    // The match rules' countdown is over after about 5010 ms of updates.
+    for (const int startTime : {0, 10, 4990, 5000, 5010, 5020, 5030, 5040, 7500, 20000})
+    {
+        SCOPED_TRACE("start delay " + std::to_string(startTime) + " ms");
+        // Every match takes its menu robots' health bars over: new robots for each.
+        match.reset();
+        menuRobots.clear();
+        Join(2);
+        folder.Write("Config/Gameplay.ini", "[Level1]\nStartTime = " + std::to_string(startTime) +
+                                                "\nplayerSpawnX = 900\nplayerSpawnY = 500\n");
+        PlayState& state = Start();
+        const GamePlay& rules = *state.GetGamePlay();
+        UpdateUntil(MatchPhase::Playing, startTime / 10 + 10);
+        ASSERT_EQ(state.Phase(), MatchPhase::Playing);
+        for (int frame = 0; frame < 600 && rules.countdownRunning; ++frame)
+        {
+            state.Update(10.0f);
+        }
+        for (int frame = 0; frame < 50; ++frame)
+        {
+            state.Update(10.0f);
+        }
+        EXPECT_FALSE(rules.won) << rules.victoryText.getString().toAnsiString();
+        EXPECT_EQ(state.Phase(), MatchPhase::Playing);
+        for (Player* robot : Robots())
+        {
+            EXPECT_TRUE(robot->Has(EntityFlags::Active));
+        }
+
+        // Once in play, two robots that are both gone still end the match as a draw.
+        for (Player* robot : Robots())
+        {
+            robot->energy = 0.0f;
+        }
+        UpdateUntil(MatchPhase::Ending);
+        EXPECT_TRUE(rules.draw);
+    }
+}
+
 TEST_F(PlayStateTest, EveryMatchStartSaysThereIsNoWaveManager)
 {
     Join(1);

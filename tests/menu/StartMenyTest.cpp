@@ -3,11 +3,14 @@
 #include "menu/StartMeny.h"
 
 #include "Core/StateManager.h"
+#include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
 #include "world/EntityManager.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -93,23 +96,67 @@ TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberInsideTheFence)
     }
 }
 
-TEST_F(MenuTest, IdleRobotsLeaveAndTheirMouseJoinsAgain)
+TEST_F(MenuTest, AnIdleRobotStaysOutUntilItsMouseMovesSidewaysAgain)
 {
     Sideways(1);
     menu.Update(10.0f);
     Player* robot = RobotOf(1);
     ASSERT_NE(robot, nullptr);
-    // Still counted as moving sideways until its next event: a second robot would
-    // join only once the first is gone.
+    // Its player's last motion was sideways, long ago: that brings no robot back.
     robot->inactive = true;
     menu.Update(10.0f);
     // Taken out, and destroyed by the entity update of the same frame: only the box is left.
     EXPECT_EQ(RobotOf(1), nullptr);
     EXPECT_EQ(menu.GetEntityManager()->GetEntities().size(), 1u);
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        menu.Update(10.0f);
+        ASSERT_EQ(RobotOf(1), nullptr) << "back after " << frame + 1 << " idle frames";
+    }
+    kit->Queue(MouseEventKind::RelativeMotion, 1, 1, 4);
+    menu.Update(10.0f);
+    EXPECT_EQ(RobotOf(1), nullptr) << "upwards is no way in";
+    Sideways(1);
     menu.Update(10.0f);
     ASSERT_NE(RobotOf(1), nullptr);
     EXPECT_EQ(menu.JoinedPlayers().size(), 1u);
     EXPECT_EQ(RobotOf(1)->position, sf::Vector2f(580.0f, 780.0f));
+}
+
+TEST_F(MenuTest, AFreshMenuWaitsForMotionMadeAfterItBegan)
+{
+    // The match's last poll brought a sideways motion, before the fresh menu began.
+    StartMeny fresh;
+    Sideways(0);
+    input.Update();
+    fresh.Initialize(&manager, &window, &content, &input);
+    fresh.Update(10.0f);
+    EXPECT_TRUE(fresh.JoinedPlayers().empty());
+    Sideways(0);
+    fresh.Update(10.0f);
+    EXPECT_EQ(fresh.JoinedPlayers().size(), 1u);
+}
+
+TEST_F(MenuTest, EffectsOfRobotsRestingAgainstEachOtherRunOutAndGo)
+{
+    Sideways(0);
+    Sideways(1);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.JoinedPlayers().size(), 2u);
+    // Pushed into the yard's top left corner, against each other: a bounce, with its two
+    // effects, in every frame.
+    RobotOf(0)->position = {250.0f, 250.0f};
+    RobotOf(1)->position = {330.0f, 300.0f};
+    std::size_t most = 0;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        menu.Update(10.0f);
+        most = std::max(most, menu.GetGuiManager()->size());
+    }
+    EXPECT_EQ(RobotOf(0)->position, sf::Vector2f(300.0f, 300.0f));
+    EXPECT_GT(menu.GetGuiManager()->size(), 0u) << "they still touch";
+    // The effect's two frames of 10 ms: each lasts a few frames, so a few frames' worth.
+    EXPECT_LE(most, 8u);
 }
 
 // Puts the robot of `mouse` on the start box; the box sees it in the next entity update.

@@ -1,10 +1,12 @@
 // Bullets, hits, bounces and the death zone, as the entity manager reports touches.
 #include "gui/GuiManager.h"
+#include "match/Commentator.h"
 #include "players/Bullet.h"
 #include "players/RobotWorld.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -19,10 +21,13 @@ public:
     void Draw(const float&) override {}
 };
 
-std::unique_ptr<Bullet> Shot(Player* shooter, float bonus = 0.0f)
+// A bullet of `shooter`'s, or of nobody's.
+std::unique_ptr<Bullet> Shot(const Player* shooter, float bonus = 0.0f)
 {
-    auto bullet = std::make_unique<Bullet>(nullptr, sf::Vector2f(), sf::Vector2f(),
-                                           sf::Vector2f(0.8f, 0.0f), 1000.0f, shooter, nullptr);
+    const int shooterNumber = shooter ? shooter->playerNumber : -1;
+    auto bullet =
+        std::make_unique<Bullet>(nullptr, sf::Vector2f(), sf::Vector2f(), sf::Vector2f(0.8f, 0.0f),
+                                 1000.0f, shooterNumber, nullptr);
     bullet->bonusDamage = bonus;
     return bullet;
 }
@@ -90,7 +95,7 @@ TEST_F(CombatTest, HitsPostAnEventOnlyWhereThereAreMatchRulesAndAlwaysShowTheEff
     ASSERT_EQ(arena.matchRules->QueuedEvents().size(), 1u);
     EXPECT_EQ(arena.matchRules->QueuedEvents()[0].type, EventType::PlayerTakesDamage);
     EXPECT_EQ(static_cast<int>(arena.matchRules->QueuedEvents()[0].type), 8);
-    EXPECT_EQ(arena.matchRules->QueuedEvents()[0].sender, victim.get());
+    EXPECT_EQ(arena.matchRules->QueuedEvents()[0].senderNumber, victim->playerNumber);
     EXPECT_EQ(arena.GetGuiManager()->size(), 2u);
 }
 
@@ -190,7 +195,7 @@ TEST_F(CombatTest, FiredBulletsFlyEightHundredUnitsAndDieAfterTheirLifetime)
     auto* bullet = dynamic_cast<Bullet*>(entities.GetEntities()[0]);
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->position, sf::Vector2f(500.0f, 450.0f)) << "50 units above the robot";
-    EXPECT_EQ(bullet->shooter, robot.get());
+    EXPECT_EQ(bullet->shooterNumber, robot->playerNumber);
     EXPECT_EQ(bullet->bonusDamage, 1.5f);
     EXPECT_TRUE(bullet->Has(EntityFlags::Active));
     EXPECT_TRUE(bullet->Has(EntityFlags::High));
@@ -219,5 +224,37 @@ TEST_F(CombatTest, ABulletWithoutItsPicturesStillFliesAndDies)
         entities.Update(10.0f);
     }
     EXPECT_TRUE(entities.GetEntities().empty());
+}
+
+TEST_F(CombatTest, ARobotGoneWhileItsBulletFliesAndItsHitIsQueuedIsNeverReadAgain)
+{
+    folder.Write("Config/CommentatorSounds.ini", "[PlayerTakesDamage]\nPHSkjut = 2\n");
+    arena.matchRules = std::make_unique<GamePlay>(arena);
+    GamePlay& rules = *arena.matchRules;
+    rules.Init();
+    EntityManager& entities = *arena.GetEntityManager();
+    auto* shooter = static_cast<Player*>(entities.AddEntity(Robot(2, {400.0f, 540.0f})));
+    auto* victim = static_cast<Player*>(entities.AddEntity(Robot(0, {600.0f, 490.0f})));
+    shooter->OnCollision(Shot(victim).get());
+    shooter->Fire({0.8f, 0.0f});
+    ASSERT_EQ(rules.QueuedEvents().size(), 1u);
+
+    // The shooter leaves as a menu robot does; the next entity update destroys it.
+    shooter->Deactivate();
+    shooter->flags |= EntityFlags::Dead;
+    entities.Update(10.0f);
+    const auto& left = entities.GetEntities();
+    ASSERT_EQ(std::count_if(left.begin(), left.end(),
+                            [](Entity* entity) { return dynamic_cast<Player*>(entity); }),
+              1);
+    for (int frame = 0; frame < 40 && victim->energy == 10.0f; ++frame)
+    {
+        entities.Update(10.0f);
+    }
+    EXPECT_FLOAT_EQ(victim->energy, 7.5f) << "the bullet of a robot that is gone still hits";
+    rules.Update(10.0f);
+    const CommentatorClip* clip = rules.GetCommentator()->CurrentClip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->playerNumber, 2) << "the hit of the robot that is gone is commented";
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "world/Wall.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace
@@ -148,6 +149,53 @@ TEST_F(LevelFiles, WallWithoutItsSheetNeverTouchesAnything)
     Pebble on({100, 50});
     EXPECT_EQ(Walls()[0]->GetMask(), nullptr);
     EXPECT_FALSE(PixelOverlap(&on, Walls()[0]));
+}
+
+TEST_F(LevelFiles, WallsAndDecalsFarOutsideTheArenaLoadWithTheWallsBoxAtTheRangesEnds)
+{
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        CollisionMap::Bounds box;
+    };
+    const Case cases[] = {
+        {"1e30", "50", {INT_MAX, 45, INT_MAX, 55}},
+        {"-1e30", "50", {INT_MIN, 45, INT_MIN, 55}},
+        {"100", "1e39", {90, INT_MAX, 110, INT_MAX}}, // beyond float too: the largest float
+        {"-3e9", "-1e30", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+        const std::string x = c.x;
+        const std::string y = c.y;
+        folder.Write(
+            "Config/Level1Walls.txt",
+            "[far]\npositionX = " + x + "\npositionY = " + y +
+                "\nSpriteSheetID = walls\nCollisionImageID = block_mask\nImageID = block\n");
+        folder.Write("Config/Decals.ini", "[far]\nAnimation = block\nSpriteSheet = walls\nPosX = " +
+                                              x + "\nPosY = " + y + "\n");
+        ArenaState level;
+        level.Initialize(&stateManager, &window, &content, &input);
+        LevelLoader::LoadWalls(level);
+        LevelLoader::LoadDecals(level);
+        const auto& entities = level.GetEntityManager()->GetEntities();
+        ASSERT_EQ(entities.size(), 1u);
+        auto* wall = dynamic_cast<Wall*>(entities[0]);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->GetBounds(), c.box);
+        const auto& decals = level.GetDecalManager()->GetDecals();
+        ASSERT_EQ(decals.size(), 1u);
+        EXPECT_EQ(decals[0]->position, wall->position);
+
+        // Nothing in the arena touches it, and the level runs on.
+        Pebble inArena({100, 50});
+        EXPECT_FALSE(PixelOverlap(&inArena, wall));
+        level.GetEntityManager()->Update(10.0f);
+        level.GetDecalManager()->Update(10.0f);
+        EXPECT_EQ(wall->GetBounds(), c.box);
+    }
 }
 
 TEST_F(LevelFiles, DecalsComeInByteOrderOfTheirSections)
