@@ -5,8 +5,12 @@
 #include "content/ShippedContent.h"
 #include "gui/HealthBar.h"
 #include "players/Player.h"
+#include "powerups/EnergyPower.h"
+#include "powerups/SpeedPower.h"
+#include "powerups/TurretPower.h"
 #include "support/TempFolder.h"
 
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <cmath>
 #include <map>
@@ -269,6 +273,32 @@ TEST_F(ShippedContent, BulletsAndEffects)
         ASSERT_NE(animation->GetSprite(), nullptr) << effect;
         EXPECT_FALSE(animation->IsLooping()) << effect;
         EXPECT_TRUE(EndsEmpty(*animation)) << effect;
+    }
+}
+
+TEST_F(ShippedContent, EveryPowerUpHasAPickUpFlashAndSound)
+{
+    const auto kind = [](auto made) -> std::unique_ptr<BasePowerUp> { return made; };
+    const std::unique_ptr<BasePowerUp> kinds[] = {
+        kind(std::make_unique<EnergyPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                           sf::Vector2f(), 0.0f, 0.0f)),
+        kind(std::make_unique<SpeedPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                          sf::Vector2f(), 0.0f, 0.0f)),
+        kind(std::make_unique<TurretPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                           sf::Vector2f(), 0.0f, 0.0f))};
+    for (const auto& powerUp : kinds)
+    {
+        const std::string name = powerUp->PickUpName();
+        SCOPED_TRACE(name);
+        // Played once by the GUI, which drops it when it ends: it must end empty.
+        const auto flash = content->GetAnimation(name, name, nullptr);
+        ASSERT_NE(flash->GetSprite(), nullptr);
+        EXPECT_FALSE(flash->IsLooping());
+        EXPECT_TRUE(EndsEmpty(*flash));
+        const sf::SoundBuffer* sound = content->GetSoundBuffer(name);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_GT(sound->getDuration().asMilliseconds(), 100);
+        EXPECT_LT(sound->getDuration().asMilliseconds(), 1000);
     }
 }
 
