@@ -26,6 +26,11 @@ public:
     virtual void Clear();
 
     std::size_t size() const { return elements.size(); }
+    // The element at `index` in drawing order, or none past the end.
+    GuiElement* At(std::size_t index) const
+    {
+        return index < elements.size() ? elements[index].get() : nullptr;
+    }
     bool Holds(const GuiElement* element) const;
 
 private:

@@ -99,7 +99,8 @@ double HealthBar::EnergyWidth() const
     {
         return 0.0;
     }
-    return std::min(width, LongestBar);
+    const double longest = longestBar > 0 ? std::min<double>(longestBar, LongestBar) : LongestBar;
+    return std::min(width, longest);
 }
 
 void HealthBar::CutBarToEnergy()
@@ -154,5 +155,6 @@ std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const Player* 
                                                  place("BarOffsetX", "BarOffsetY"),
                                                  place("EffectOffsetX", "EffectOffsetY"), player);
     healthBar->shrinkLeft = ToInt(section.Value("ShrinkLeft")) != 0;
+    healthBar->longestBar = ToInt(section.Value("LongestBar"));
     return healthBar;
 }

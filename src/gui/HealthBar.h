@@ -35,6 +35,9 @@ public:
 
     int fullWidth = 0; // the bar frame's width in pixels when the bar was made
     bool shrinkLeft = false;
+    // The most pixels an overfull bar is drawn, from its kept end, so that it stops short of
+    // its neighbours on the screen; 0 sets no limit of its own.
+    int longestBar = 0;
     sf::Vector2f barOffset;
     sf::Vector2f effectOffset;
 
@@ -53,6 +56,7 @@ private:
 };
 
 // Reads a health-bar file (section [HealthBar]) and makes the bar for `player`, with
-// animations drawn into `window`. A missing file gives an empty bar at (0, 0).
+// animations drawn into `window`. A missing file gives an empty bar at (0, 0). Besides the
+// places, parts and "ShrinkLeft", the file may give "LongestBar" (see `longestBar`).
 std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const Player* player,
                                          ContentManager& content, sf::RenderTarget* window);

@@ -3,7 +3,11 @@
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "gui/GuiManager.h"
 #include "players/Player.h"
+#include "powerups/PickUpEffect.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
 
 BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
                          float startLayer, BaseState* owner, const sf::Image* mask,
@@ -70,8 +74,22 @@ void BasePowerUp::OnCollision(Entity* other)
         return;
     }
     GiveBonus(*taker);
+    ShowPickUp();
     flags |= EntityFlags::Dead | EntityFlags::NoCollide;
     visible = false;
+}
+
+void BasePowerUp::ShowPickUp()
+{
+    ContentManager* content = state ? state->GetContentManager() : nullptr;
+    GuiManager* gui = state ? state->GetGuiManager() : nullptr;
+    if (content && gui)
+    {
+        const std::string name = PickUpName();
+        gui->Add(
+            std::make_unique<PickUpEffect>(content->GetAnimation(name, name, state->GetWindow()),
+                                           content->GetSoundBuffer(name), position, state));
+    }
 }
 
 BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std::string& kind,

@@ -20,6 +20,9 @@ public:
     void Update(const float& dt) override;
     void Draw(const float& dt) override;
     void OnCollision(Entity* other) override;
+    // The name of this kind's pick-up flash and sound: its animation Id, image alias and
+    // sound alias.
+    virtual std::string PickUpName() const = 0;
 
     bool visible = false;
     float visibleTimer; // milliseconds left to be shown
@@ -62,4 +65,7 @@ protected:
 
 private:
     SpriteAnimation* CurrentAnimation() { return FindAnimation(animationName + direction); }
+    // Flashes and sounds the pick-up where the token lay; content that is missing gives
+    // nothing to see or hear.
+    void ShowPickUp();
 };

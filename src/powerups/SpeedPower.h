@@ -15,6 +15,8 @@ public:
     // Made at `position` from Config/PowerUp/SpeedPower.ini, read anew every time.
     static std::unique_ptr<SpeedPower> Load(BaseState& state, sf::Vector2f position);
 
+    std::string PickUpName() const override { return "pickup_speed"; }
+
     float amount;
 
 protected:

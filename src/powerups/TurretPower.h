@@ -15,6 +15,8 @@ public:
     // Made at `position` from Config/PowerUp/TurretPower.ini, read anew every time.
     static std::unique_ptr<TurretPower> Load(BaseState& state, sf::Vector2f position);
 
+    std::string PickUpName() const override { return "pickup_damage"; }
+
     float amount;
 
 protected:

@@ -3,8 +3,14 @@
 // nothing, playing once where it waits for the end.
 #include "Core/IniFile.h"
 #include "content/ShippedContent.h"
+#include "gui/HealthBar.h"
+#include "players/Player.h"
+#include "powerups/EnergyPower.h"
+#include "powerups/SpeedPower.h"
+#include "powerups/TurretPower.h"
 #include "support/TempFolder.h"
 
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <cmath>
 #include <map>
@@ -160,6 +166,94 @@ TEST_F(ShippedContent, HealthBarsAreCompleteAndApart)
     }
 }
 
+// The columns of pixels a bar's picture shows across `shown` of its sheet, one string of
+// colours per column.
+std::vector<std::vector<sf::Uint32>> Columns(const sf::Image& sheet, const sf::IntRect& shown)
+{
+    std::vector<std::vector<sf::Uint32>> columns;
+    for (int x = shown.left; x < shown.left + shown.width; ++x)
+    {
+        std::vector<sf::Uint32> column;
+        for (int y = shown.top; y < shown.top + shown.height; ++y)
+        {
+            column.push_back(
+                sheet.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).toInteger());
+        }
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+struct ShippedBar
+{
+    std::string file;
+    std::unique_ptr<HealthBar> bar;
+    sf::FloatRect frame; // on the screen
+};
+
+TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
+{
+    WorkingDirectory inside(TF_GAME_DIR);
+    IniFile players("Config/Players/Players.ini");
+    Player robot{{0.0f, 0.0f}, 0, nullptr, nullptr, nullptr};
+    robot.maxEnergy = 10;
+    std::vector<ShippedBar> bars;
+    for (int n = 0; n < 8; ++n)
+    {
+        ShippedBar shipped;
+        shipped.file =
+            players.Section("Player" + std::to_string(n)).Value("HealthBarDefinitionFile");
+        shipped.bar = LoadHealthBar(shipped.file, &robot, *content, nullptr);
+        ASSERT_NE(shipped.bar->GetBar()->GetSprite(), nullptr) << shipped.file;
+        ASSERT_NE(shipped.bar->GetFrame()->GetSprite(), nullptr) << shipped.file;
+        shipped.frame =
+            sf::FloatRect(shipped.bar->position,
+                          sf::Vector2f(shipped.bar->GetFrame()->GetFrameRects()[0].width,
+                                       shipped.bar->GetFrame()->GetFrameRects()[0].height));
+        bars.push_back(std::move(shipped));
+    }
+    // 15 of 10 after an energy pickup; 10000 after a few seconds of charging.
+    for (const float energy : {15.0f, 10000.0f})
+    {
+        for (const ShippedBar& shipped : bars)
+        {
+            SCOPED_TRACE(shipped.file + " at energy " + std::to_string(energy));
+            HealthBar& bar = *shipped.bar;
+            robot.energy = 10.0f;
+            bar.Update(16.0f);
+            const sf::Image& sheet = bar.GetBar()->GetSheet()->Pixels();
+            const sf::IntRect full = bar.GetBar()->GetSprite()->getTextureRect();
+            const auto own = Columns(sheet, full);
+            const std::set<std::vector<sf::Uint32>> ownColumns(own.begin(), own.end());
+
+            robot.energy = energy;
+            bar.Update(16.0f);
+            const sf::Sprite& sprite = *bar.GetBar()->GetSprite();
+            const sf::IntRect shown = sprite.getTextureRect();
+            EXPECT_GT(shown.width, full.width) << "it runs past its frame";
+            ASSERT_GE(shown.left, 0);
+            ASSERT_LE(shown.left + shown.width, static_cast<int>(sheet.getSize().x));
+            for (const auto& column : Columns(sheet, shown))
+            {
+                ASSERT_EQ(ownColumns.count(column), 1u) << "a column not of its own picture";
+            }
+
+            const sf::FloatRect drawn(
+                sprite.getPosition(),
+                sf::Vector2f(static_cast<float>(shown.width), static_cast<float>(shown.height)));
+            EXPECT_GE(drawn.left, 0.0f);
+            EXPECT_LE(drawn.left + drawn.width, 1920.0f);
+            for (const ShippedBar& other : bars)
+            {
+                if (&other != &shipped)
+                {
+                    EXPECT_FALSE(other.frame.intersects(drawn)) << "over " << other.file;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ShippedContent, BulletsAndEffects)
 {
     const auto bullet = content->GetAnimation("bullet", "bullet", nullptr);
@@ -179,6 +273,32 @@ TEST_F(ShippedContent, BulletsAndEffects)
         ASSERT_NE(animation->GetSprite(), nullptr) << effect;
         EXPECT_FALSE(animation->IsLooping()) << effect;
         EXPECT_TRUE(EndsEmpty(*animation)) << effect;
+    }
+}
+
+TEST_F(ShippedContent, EveryPowerUpHasAPickUpFlashAndSound)
+{
+    const auto kind = [](auto made) -> std::unique_ptr<BasePowerUp> { return made; };
+    const std::unique_ptr<BasePowerUp> kinds[] = {
+        kind(std::make_unique<EnergyPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                           sf::Vector2f(), 0.0f, 0.0f)),
+        kind(std::make_unique<SpeedPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                          sf::Vector2f(), 0.0f, 0.0f)),
+        kind(std::make_unique<TurretPower>(sf::Vector2f(), 0.0f, 0u, 0.0f, nullptr, nullptr,
+                                           sf::Vector2f(), 0.0f, 0.0f))};
+    for (const auto& powerUp : kinds)
+    {
+        const std::string name = powerUp->PickUpName();
+        SCOPED_TRACE(name);
+        // Played once by the GUI, which drops it when it ends: it must end empty.
+        const auto flash = content->GetAnimation(name, name, nullptr);
+        ASSERT_NE(flash->GetSprite(), nullptr);
+        EXPECT_FALSE(flash->IsLooping());
+        EXPECT_TRUE(EndsEmpty(*flash));
+        const sf::SoundBuffer* sound = content->GetSoundBuffer(name);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_GT(sound->getDuration().asMilliseconds(), 100);
+        EXPECT_LT(sound->getDuration().asMilliseconds(), 1000);
     }
 }
 

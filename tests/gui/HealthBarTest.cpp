@@ -171,6 +171,39 @@ TEST_F(HealthBarTest, HugeEnergyKeepsTheBarFinite)
     }
 }
 
+TEST_F(HealthBarTest, AnOverfullBarStopsAtItsLongest)
+{
+    struct Case
+    {
+        const char* name;
+        float energy;
+        int longestBar;
+        bool shrinkLeft;
+        sf::IntRect shown;
+        float drawnAtX;
+    };
+    // The bar stands at x = 45; one keeping its right end ends at 245 however long it is.
+    const Case cases[] = {
+        {"cut short, left end kept", 25.0f, 300, true, {0, 0, 300, 20}, 45.0f},
+        {"cut short, right end kept", 25.0f, 300, false, {-100, 0, 300, 20}, -55.0f},
+        {"within its longest", 12.0f, 300, true, {0, 0, 240, 20}, 45.0f},
+        {"not full, right end kept", 5.0f, 150, false, {100, 0, 100, 20}, 145.0f},
+        {"charged for long", 1.0e6f, 520, false, {-320, 0, 520, 20}, -275.0f},
+        {"no limit of its own", 25.0f, 0, true, {0, 0, 500, 20}, 45.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        robot.energy = c.energy;
+        auto bar = BarOnly(0, &robot, c.shrinkLeft);
+        bar->longestBar = c.longestBar;
+        bar->Update(16.0f);
+        const sf::Sprite& sprite = *bar->GetBar()->GetSprite();
+        EXPECT_EQ(sprite.getTextureRect(), c.shown);
+        EXPECT_FLOAT_EQ(sprite.getPosition().x, c.drawnAtX);
+    }
+}
+
 TEST_F(HealthBarTest, PartsStandInPlaceAndDrawBackgroundBarFrameEffect)
 {
     // Four colour columns; the parts are nested, the widest drawn first.
@@ -271,13 +304,14 @@ TEST_F(HealthBarFile, ReadsPlaceOffsetsPartsAndShrinking)
                  "HealthBarFrame = frame\nHealthBarFrameSheet = bars\n"
                  "HealthBarEffect = effect\nHealthBarEffectSheet = bars\n"
                  "HealthBarBackground = background\nHealthBarBackgroundSheet = backs\n"
-                 "ShrinkLeft = 2\n");
+                 "ShrinkLeft = 2\nLongestBar = 300\n");
     const auto bar = LoadHealthBar("Config\\Players\\TestHealthBar.ini", &robot, content, nullptr);
 
     EXPECT_EQ(bar->position, sf::Vector2f(1672.0f, 16.0f));
     EXPECT_EQ(bar->barOffset, sf::Vector2f(12.0f, 24.0f));
     EXPECT_EQ(bar->effectOffset, sf::Vector2f(-3.0f, 7.0f));
     EXPECT_TRUE(bar->shrinkLeft);
+    EXPECT_EQ(bar->longestBar, 300);
     EXPECT_EQ(bar->GetPlayer(), &robot);
     EXPECT_EQ(bar->owner, nullptr);
     EXPECT_FALSE(bar->done);
@@ -321,6 +355,7 @@ TEST_F(HealthBarFile, BarWithoutPicturesUpdatesAndDrawsNothing)
         const auto bar = LoadHealthBar("Config/Players/Bar.ini", &robot, content, &target);
         EXPECT_EQ(bar->position, c.position);
         EXPECT_EQ(bar->shrinkLeft, c.file != nullptr);
+        EXPECT_EQ(bar->longestBar, 0);
         EXPECT_EQ(bar->fullWidth, 0);
         for (SpriteAnimation* part :
              {bar->GetBar(), bar->GetFrame(), bar->GetEffect(), bar->GetBackground()})

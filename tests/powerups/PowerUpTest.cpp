@@ -1,5 +1,8 @@
 // Tokens: how long they are shown, who may take them, what they give, and their files.
+#include "powerups/PickUpEffect.h"
 #include "powerups/PowerUpWorld.h"
+
+#include <SFML/Audio/Sound.hpp>
 
 namespace
 {
@@ -88,6 +91,68 @@ TEST_F(PowerUpTest, OnlyALiveRobotCollectorTakesIt)
         EXPECT_EQ(token->visible, !c.takes) << c.name;
         EXPECT_EQ(token->Has(EntityFlags::Dead), c.takes) << c.name;
         EXPECT_EQ(token->Has(EntityFlags::NoCollide), c.takes) << c.name;
+    }
+}
+
+TEST_F(PowerUpTest, TakingATokenFlashesAndSoundsItsKindsPickUp)
+{
+    LoadPickUps();
+    for (const PowerUpKind& kind : PowerUpKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        Gui().Clear();
+        auto robot = Robot();
+        auto token = kind.load(arena, {20.0f, 30.0f});
+        Player* taker = static_cast<Player*>(Entities().AddEntity(std::move(robot)));
+        BasePowerUp* taken = static_cast<BasePowerUp*>(Entities().AddEntity(std::move(token)));
+        taken->OnCollision(taker);
+
+        ASSERT_EQ(Gui().size(), 1u);
+        auto* effect = dynamic_cast<PickUpEffect*>(Gui().At(0));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->position, sf::Vector2f(20.0f, 30.0f)) << "where the token lay";
+        SpriteAnimation& flash = effect->GetAnimation();
+        EXPECT_EQ(flash.GetId(), kind.pickUp);
+        EXPECT_EQ(flash.GetSheet(), content.GetImage(kind.pickUp));
+        EXPECT_EQ(effect->GetSound().getBuffer(), content.GetSoundBuffer(kind.pickUp));
+        EXPECT_EQ(effect->GetSound().getStatus(), sf::Sound::Playing);
+
+        // The flash is over in two frames; the effect waits for its sound.
+        for (int update = 0; update < 5; ++update)
+        {
+            Gui().Update(11.0f);
+        }
+        EXPECT_TRUE(flash.IsFinished());
+        EXPECT_EQ(Gui().size(), 1u) << "the sound is cut off";
+        Entities().Clear();
+    }
+}
+
+TEST_F(PowerUpTest, APickUpWithoutContentShowsAndSoundsNothingAndStillGivesItsBonus)
+{
+    TestArena bare;
+    for (const PowerUpKind& kind : PowerUpKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        Gui().Clear();
+        auto robot = Robot();
+        const float before = (*robot).*kind.bonus;
+        // Content without the pick-up's names, and a state without content at all.
+        kind.load(arena, Middle)->OnCollision(robot.get());
+        kind.load(bare, Middle)->OnCollision(robot.get());
+        EXPECT_FLOAT_EQ((*robot).*kind.bonus, before + 2.0f);
+
+        ASSERT_EQ(Gui().size(), 1u);
+        auto* effect = dynamic_cast<PickUpEffect*>(Gui().At(0));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->GetAnimation().GetSprite(), nullptr);
+        EXPECT_EQ(effect->GetSound().getStatus(), sf::Sound::Stopped);
+        Gui().Draw(10.0f);
+        for (int update = 0; update < 3; ++update)
+        {
+            Gui().Update(11.0f);
+        }
+        EXPECT_EQ(Gui().size(), 0u) << "done as soon as its nothing is over";
     }
 }
 

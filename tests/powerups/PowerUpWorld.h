@@ -3,6 +3,7 @@
 // Power-ups on the small robot arena: tiny token sheets, a square mask, the files of the
 // three kinds and the spawner's settings, all written by the test. Token animations draw
 // into a small canvas, so a test can see whether a token was drawn.
+#include "gui/GuiManager.h"
 #include "players/RobotWorld.h"
 #include "powerups/EnergyPower.h"
 #include "powerups/PowerUpSpawner.h"
@@ -35,15 +36,16 @@ struct PowerUpKind
     std::unique_ptr<BasePowerUp> (*load)(BaseState&, sf::Vector2f);
     std::unique_ptr<BasePowerUp> (*make)(float amount);
     float Player::*bonus; // what the kind adds to
+    const char* pickUp;   // the image, animation and sound of its taking
 };
 
 inline const PowerUpKind PowerUpKinds[] = {
     {"EnergyPower", "Amountofenergytoincrease", "powerup_strength_", &Loaded<EnergyPower>,
-     &Made<EnergyPower>, &Player::energy},
+     &Made<EnergyPower>, &Player::energy, "pickup_strength"},
     {"SpeedPower", "Amountofspeedtoincrease", "powerup_speed_", &Loaded<SpeedPower>,
-     &Made<SpeedPower>, &Player::speedFactor},
+     &Made<SpeedPower>, &Player::speedFactor, "pickup_speed"},
     {"TurretPower", "Amountofturretdamage", "powerup_damage_", &Loaded<TurretPower>,
-     &Made<TurretPower>, &Player::turretBonus},
+     &Made<TurretPower>, &Player::turretBonus, "pickup_damage"},
 };
 
 // Something on the arena that is no robot.
@@ -115,18 +117,39 @@ protected:
                                 static_cast<unsigned>(token.position.y)) == TokenColour;
     }
 
+    // Gives every kind its pick-up: a two-frame flash in a sheet of its own and a sound long
+    // enough to be still playing whenever the test looks.
+    void LoadPickUps()
+    {
+        testing::internal::CaptureStdout();
+        for (const PowerUpKind& kind : PowerUpKinds)
+        {
+            const std::string name = kind.pickUp;
+            folder.Write("Content/Animations/" + name + ".xml",
+                         "<S><Animations>" + Animation(name, false) + "</Animations></S>");
+            WritePng(folder.path / ("Content/" + name + ".png"), 16, 8, TokenColour);
+            WriteWav(folder.path / ("Content/" + name + ".wav"), 44100 * 20);
+            content.LoadImage(name, "Content/" + name + ".png");
+            content.LoadSound(name, "Content/" + name + ".wav");
+        }
+        testing::internal::GetCapturedStdout();
+        content.LoadAnimations(&canvas);
+    }
+
     EntityManager& Entities() { return *arena.GetEntityManager(); }
+    GuiManager& Gui() { return *arena.GetGuiManager(); }
 
     static inline const sf::Color TokenColour{0, 0, 255};
     sf::RenderTexture canvas;
 
 private:
-    static std::string Animation(const std::string& id)
+    static std::string Animation(const std::string& id, bool loop = true)
     {
         return "<Animation Id=\"" + id +
                "\" PosInSpriteSheetX=\"0\" PosInSpriteSheetY=\"0\" Columns=\"2\" Frames=\"2\" "
                "FrameWidth=\"8\" FrameHeight=\"8\" xPivot=\"4\" yPivot=\"4\" Delay=\"10\" "
-               "Loop=\"1\"/>";
+               "Loop=\"" +
+               std::string(loop ? "1" : "0") + "\"/>";
     }
 
     void WriteTokenSheets()

@@ -3,8 +3,10 @@
 #include "AnimationSheet.h"
 #include "Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +19,57 @@ float EllipseDistance(float x, float y)
     const float dy = (y - Arena::CentreY) / Arena::RadiusY;
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// Hazard stripes round the rim: each stripe crosses the rim at a slant, the same all the way
+// round, so the rim reads as an edge wherever a robot meets it.
+class RimStripes
+{
+public:
+    RimStripes()
+    {
+        // Arc length along the rim by the ellipse's own angle, to space the stripes evenly.
+        lengths.resize(Steps + 1);
+        for (std::size_t i = 1; i <= Steps; ++i)
+        {
+            const float angle = (static_cast<float>(i) - 0.5f) * 2.0f * Pi / Steps;
+            lengths[i] = lengths[i - 1] + 2.0f * Pi / Steps *
+                                              std::hypot(Arena::RadiusX * std::sin(angle),
+                                                         Arena::RadiusY * std::cos(angle));
+        }
+        // A whole number of stripe pairs, so the last meets the first.
+        const float pairs = std::round(lengths[Steps] / (2.0f * Width));
+        scale = pairs * 2.0f * Width / lengths[Steps];
+    }
+
+    // Whether the rim point (x, y), `d` of the way out (Arena's EllipseDistance), is yellow.
+    bool Yellow(float x, float y, float d) const
+    {
+        const float dx = x - Arena::CentreX;
+        const float dy = y - Arena::CentreY;
+        float angle = std::atan2(dy / Arena::RadiusY, dx / Arena::RadiusX);
+        if (angle < 0.0f)
+        {
+            angle += 2.0f * Pi;
+        }
+        const float position = angle / (2.0f * Pi) * Steps;
+        const auto step = std::min(static_cast<std::size_t>(position), Steps - 1);
+        const float within = position - static_cast<float>(step);
+        const float along = (lengths[step] + within * (lengths[step + 1] - lengths[step])) * scale;
+        // How far out across the rim, in pixels: the distance's rise over its slope.
+        const float slope = std::hypot(dx / (Arena::RadiusX * Arena::RadiusX),
+                                       dy / (Arena::RadiusY * Arena::RadiusY)) /
+                            d;
+        const float across = (d - 1.0f) / slope;
+        return static_cast<int>(std::floor((along + across) / Width)) % 2 == 0;
+    }
+
+private:
+    static constexpr std::size_t Steps = 4096;
+    static constexpr float Width = 24.0f; // of one stripe, along the rim
+    static constexpr float Pi = 3.14159265f;
+    std::vector<float> lengths;
+    float scale = 1.0f;
+};
 
 // A metal crate seen from above, in a frame of `size` at (left, top).
 void Crate(Canvas& sheet, int left, int top, int size)
@@ -42,6 +95,7 @@ bool Arena::Platform(const fs::path& file)
 {
     Canvas canvas(1920, 1080);
     canvas.VerticalGradient(sf::Color(6, 6, 16), sf::Color(20, 8, 26));
+    const RimStripes stripes;
     for (unsigned y = 0; y < 1080; ++y)
     {
         for (unsigned x = 0; x < 1920; ++x)
@@ -57,8 +111,8 @@ bool Arena::Platform(const fs::path& file)
             else if (d < 1.04f)
             {
                 // The rim warns of the drop.
-                const bool stripe = ((x + y) / 24) % 2 == 0;
-                canvas.Blend(x, y, stripe ? sf::Color(240, 190, 40) : sf::Color(40, 40, 40));
+                const bool yellow = stripes.Yellow(x + 0.5f, y + 0.5f, d);
+                canvas.Blend(x, y, yellow ? sf::Color(240, 190, 40) : sf::Color(40, 40, 40));
             }
             else if (d < 1.25f)
             {

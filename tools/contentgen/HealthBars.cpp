@@ -6,6 +6,7 @@
 #include "Shapes.h"
 #include "TextRenderer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -15,11 +16,13 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The sheet: two rows of four frames, the trough, two rows of four bars, then the sweep.
+// The sheet: two rows of four frames, the trough, one row per bar (the bar with its overflow
+// on either side), then the sweep.
 constexpr int Columns = 4;
 constexpr int TroughTop = 2 * HealthBars::FrameHeight;
 constexpr int BarsTop = TroughTop + HealthBars::FrameHeight;
-constexpr int SweepTop = BarsTop + 2 * HealthBars::BarHeight;
+constexpr int BarRowWidth = HealthBars::Overflow + HealthBars::BarWidth + HealthBars::Overflow;
+constexpr int SweepTop = BarsTop + Palette::PlayerCount * HealthBars::BarHeight;
 constexpr int SweepRows = HealthBars::EffectFrames / Columns;
 // Frames of the sweep that cross the bar; the rest are the pause between two sweeps.
 constexpr int SweepFrames = 14;
@@ -47,10 +50,10 @@ sf::IntRect FrameCell(int player)
             HealthBars::FrameWidth, HealthBars::FrameHeight};
 }
 
+// The full bar, the frame of its animation; its row runs on by the overflow on both sides.
 sf::IntRect BarCell(int player)
 {
-    return {player % Columns * HealthBars::BarWidth,
-            BarsTop + player / Columns * HealthBars::BarHeight, HealthBars::BarWidth,
+    return {HealthBars::Overflow, BarsTop + player * HealthBars::BarHeight, HealthBars::BarWidth,
             HealthBars::BarHeight};
 }
 
@@ -93,7 +96,8 @@ void Trough(Canvas& sheet)
 }
 
 // The filled bar: the player's colour with a shine along the top, shaded below, and a
-// notch every tenth so the energy left can be counted at a glance.
+// notch every tenth so the energy left can be counted at a glance. It runs on, notches and
+// all, through the overflow either side.
 void Bar(Canvas& sheet, int player)
 {
     const sf::Color colour = Palette::Players[player].colour;
@@ -110,9 +114,10 @@ void Bar(Canvas& sheet, int player)
         {
             row = Shapes::Mix(row, White, 0.25f);
         }
-        for (int x = 0; x < HealthBars::BarWidth; ++x)
+        for (int x = -HealthBars::Overflow; x < HealthBars::BarWidth + HealthBars::Overflow; ++x)
         {
-            const bool notch = x % 20 == 0 && x > 0;
+            // Not at the bar's ends: an empty bar's edge would show a notch.
+            const bool notch = x % 20 == 0 && x != 0 && x != HealthBars::BarWidth;
             sheet.Blend(cell.left + x, cell.top + y, notch ? Shapes::Mix(row, Black, 0.25f) : row);
         }
     }
@@ -174,7 +179,7 @@ bool HealthBars::Write(const fs::path& content)
     {
         return false;
     }
-    Canvas sheet(Columns * FrameWidth, SweepTop + SweepRows * BarHeight);
+    Canvas sheet(std::max(Columns * FrameWidth, BarRowWidth), SweepTop + SweepRows * BarHeight);
     for (int player = 0; player < Palette::PlayerCount; ++player)
     {
         Frame(sheet, bold, player);

@@ -68,22 +68,31 @@ bool Menu::Background(const fs::path& file)
 
 bool Menu::Foreground(const fs::path& file)
 {
-    // Fence posts along the yard's edge, drawn over the robots rolling past them.
+    // Fence posts along the yard's edge, drawn over the robots rolling past them: one on
+    // each corner and the rest evenly between, so no two stand side by side.
     Canvas canvas(1920, 1080);
-    const auto post = [&canvas](int x, int y)
+    const auto post = [&canvas](float x, float y)
     {
         canvas.Disc(x, y, 11, sf::Color(20, 30, 44));
         canvas.Disc(x, y, 7, sf::Color(150, 225, 255));
     };
-    for (int x = FenceLeft - 4; x <= FenceRight + 4; x += 110)
+    const float left = FenceLeft - 4.0f;
+    const float right = FenceRight + 4.0f;
+    const float top = FenceTop - 4.0f;
+    const float bottom = FenceBottom + 4.0f;
+    const int across = static_cast<int>(std::lround((right - left) / 110.0f));
+    for (int i = 0; i <= across; ++i)
     {
-        post(x, FenceTop - 4);
-        post(x, FenceBottom + 4);
+        const float x = left + (right - left) * static_cast<float>(i) / static_cast<float>(across);
+        post(x, top);
+        post(x, bottom);
     }
-    for (int y = FenceTop - 4 + 120; y < FenceBottom; y += 120)
+    const int down = static_cast<int>(std::lround((bottom - top) / 120.0f));
+    for (int i = 1; i < down; ++i)
     {
-        post(FenceLeft - 4, y);
-        post(FenceRight + 4, y);
+        const float y = top + (bottom - top) * static_cast<float>(i) / static_cast<float>(down);
+        post(left, y);
+        post(right, y);
     }
     return canvas.Save(file.string());
 }

@@ -2,11 +2,14 @@
 
 #include "AnimationSheet.h"
 #include "Canvas.h"
+#include "PickUpSounds.h"
 #include "Shapes.h"
+#include "WavWriter.h"
 
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -23,7 +26,18 @@ struct Kind
     Shapes::Distance (*symbol)();
     sf::Color face;
     sf::Color halo;
+    // The pick-up: its name (image alias, animation Id and sound alias), picture and sound.
+    const char* pickUp;
+    const char* pickUpPicture;
+    const char* pickUpSound;
+    std::vector<float> (*sound)();
 };
+
+// Fast at first, then slowing down.
+float EaseOut(float t)
+{
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 
 // Energy: a lightning bolt.
 Shapes::Distance Bolt()
@@ -109,6 +123,60 @@ void Token(Canvas& sheet, const Kind& kind, int frame)
     Shapes::Fill(sheet, cell, Glint(glint, 5), sf::Color(255, 255, 255, 230));
 }
 
+// The token's symbol moved from the token's middle to `at` and scaled.
+Shapes::Distance Placed(const Shapes::Distance& symbol, sf::Vector2f at, float scale)
+{
+    return [symbol, at, scale](sf::Vector2f p)
+    { return symbol((p - at) / scale + Middle) * scale; };
+}
+
+// One frame of a pick-up, `t` from 0 (taken) to 1 (gone): the token's halo bursts into a
+// ring that runs out, while its symbol swells, rises and fades, shedding glints.
+void PickUpFlash(Canvas& sheet, const Kind& kind, sf::IntRect cell, float t)
+{
+    const sf::Vector2f centre(cell.width / 2.0f, cell.height / 2.0f);
+    const float fade = 1.0f - t;
+    const float radius = PowerUps::TokenRadius + 30 * EaseOut(t);
+    Shapes::Glow(sheet, cell, Shapes::Ellipse(centre, 10, 10), 26,
+                 Shapes::Faded(kind.halo, fade * fade * fade));
+    Shapes::Glow(sheet, cell, Shapes::Ring(centre, radius, 1 + 3 * fade), 6,
+                 Shapes::Faded(kind.halo, 0.8f * fade));
+    Shapes::Fill(sheet, cell, Shapes::Ring(centre, radius, 0.6f + 1.6f * fade),
+                 Shapes::Faded(Shapes::Mix(kind.halo, sf::Color::White, 0.5f), fade));
+    constexpr int Glints = 8;
+    for (int k = 0; k < Glints; ++k)
+    {
+        const float angle = 2.0f * Pi * (k + 0.5f) / Glints;
+        const sf::Vector2f at =
+            centre + sf::Vector2f(std::cos(angle), std::sin(angle)) * (radius + 6 * EaseOut(t));
+        Shapes::Fill(sheet, cell, Glint(at, 1 + 4 * fade), Shapes::Faded(sf::Color::White, fade));
+    }
+    const Shapes::Distance symbol =
+        Placed(kind.symbol(), centre - sf::Vector2f(0, 16 * EaseOut(t)), 1.0f + 0.6f * EaseOut(t));
+    const float shown = std::pow(fade, 1.5f);
+    Shapes::Glow(sheet, cell, symbol, 5, Shapes::Faded(kind.halo, 0.8f * shown));
+    Shapes::Fill(sheet, cell, symbol, Shapes::Faded(kind.face, shown));
+}
+
+bool WritePickUp(const fs::path& content, const Kind& kind)
+{
+    const int size = PowerUps::PickUpSize;
+    Canvas sheet(size * PowerUps::PickUpFrames, size);
+    const int drawn = PowerUps::PickUpFrames - 1;
+    for (int frame = 0; frame < drawn; ++frame)
+    {
+        PickUpFlash(sheet, kind, sf::IntRect(frame * size, 0, size, size),
+                    static_cast<float>(frame) / static_cast<float>(drawn));
+    }
+    const std::string name = kind.pickUp;
+    return sheet.Save((content / "Gfx" / kind.pickUpPicture).string()) &&
+           AnimationSheet::Write(content / "Animations" / (name + ".xml"),
+                                 AnimationSheet::Line(name, 0, 0, PowerUps::PickUpFrames,
+                                                      PowerUps::PickUpFrames, size, size, 40,
+                                                      false)) &&
+           WavWriter::Write((content / "SFX" / kind.pickUpSound).string(), kind.sound());
+}
+
 bool Mask(const fs::path& file)
 {
     Canvas mask(PowerUps::MaskSize, PowerUps::MaskSize, sf::Color::White);
@@ -144,11 +212,14 @@ bool WriteKind(const fs::path& content, const Kind& kind)
 
 const Kind Kinds[] = {
     {"powerup_strength", "PowerUpStrength.png", "PowerUpStrengthMask.png", Bolt,
-     sf::Color(255, 234, 70), sf::Color(110, 240, 60)},
+     sf::Color(255, 234, 70), sf::Color(110, 240, 60), "pickup_strength", "PickUpStrength.png",
+     "PickUpStrength.wav", PickUpSounds::Energy},
     {"powerup_speed", "PowerUpSpeed.png", "PowerUpSpeedMask.png", Chevrons,
-     sf::Color(120, 240, 255), sf::Color(30, 190, 255)},
+     sf::Color(120, 240, 255), sf::Color(30, 190, 255), "pickup_speed", "PickUpSpeed.png",
+     "PickUpSpeed.wav", PickUpSounds::Speed},
     {"powerup_damage", "PowerUpDamage.png", "PowerUpDamageMask.png", Crosshair,
-     sf::Color(255, 160, 60), sf::Color(255, 50, 40)},
+     sf::Color(255, 160, 60), sf::Color(255, 50, 40), "pickup_damage", "PickUpDamage.png",
+     "PickUpDamage.wav", PickUpSounds::Damage},
 };
 } // namespace
 
@@ -158,12 +229,23 @@ bool PowerUps::Write(const fs::path& content)
     for (const Kind& kind : Kinds)
     {
         list << kind.alias << " Content/Gfx/" << kind.picture << '\n'
-             << kind.alias << "_mask Content/Gfx/" << kind.mask << '\n';
+             << kind.alias << "_mask Content/Gfx/" << kind.mask << '\n'
+             << kind.pickUp << " Content/Gfx/" << kind.pickUpPicture << '\n';
     }
     bool ok = static_cast<bool>(list);
     for (const Kind& kind : Kinds)
     {
-        ok = ok && WriteKind(content, kind);
+        ok = ok && WriteKind(content, kind) && WritePickUp(content, kind);
     }
     return ok;
+}
+
+std::string PowerUps::SoundList()
+{
+    std::string lines;
+    for (const Kind& kind : Kinds)
+    {
+        lines += std::string(kind.pickUp) + " Content/SFX/" + kind.pickUpSound + '\n';
+    }
+    return lines;
 }

@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     }
     ok = ok && WriteText(content / "SFX/SoundEffects.txt",
                          "PHSkjut Content/SFX/Shot.wav\nBollTillTorn Content/SFX/Transform.wav\n" +
-                             voices);
+                             PowerUps::SoundList() + voices);
 
     ok = ok && WavWriter::Write((content / "Music/MenuState.wav").string(), Music::MenuLoop());
     ok = ok && WavWriter::Write((content / "Music/PlayState.wav").string(), Music::MatchLoop());
