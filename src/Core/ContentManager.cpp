@@ -91,8 +91,10 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
     {
         auto image = std::make_unique<ContentImage>();
         const std::string file = GamePath(path);
-        const std::unique_ptr<sf::Image> decoded = prefetch ? prefetch->Take(file) : nullptr;
-        if (!(decoded ? image->LoadFromDecoded(*decoded, file) : image->LoadFromFile(file)))
+        const std::unique_ptr<ImagePrefetch::Picture> decoded =
+            prefetch ? prefetch->Take(file) : nullptr;
+        if (!(decoded ? image->LoadFromImage(decoded->pixels, std::move(decoded->mask))
+                      : image->LoadFromFile(file)))
         {
             std::cout << Prefix << path << " failed to load!\n";
             return false;

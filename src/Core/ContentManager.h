@@ -30,7 +30,7 @@ public:
     void LoadSoundList(const std::string& path);
     void LoadFontList(const std::string& path);
 
-    // Pictures being decoded ahead; LoadImage takes them from there. None ends it.
+    // Pictures decoded ahead; LoadImage takes them from there. None ends it.
     void Prefetch(std::unique_ptr<ImagePrefetch> pictures) { prefetch = std::move(pictures); }
 
     // Each loads one file under an alias; false when the file failed to load. The

@@ -63,8 +63,8 @@ void KeepInRange(float& energy, int maxEnergy)
 }
 } // namespace
 
-Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const sf::Image* mask,
-               MouseState* robotMouse)
+Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state,
+               const CollisionMask* mask, MouseState* robotMouse)
     : AnimatedEntity(position, 0.0f, flags, 0.0f, state),
       CollisionMap(mask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse)
 {
@@ -445,7 +445,7 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     }
     const auto shape = content->GetAnimation("C_bullet", "bullet", state->GetWindow());
     auto bullet = std::make_unique<Bullet>(
-        std::make_unique<sf::Image>(shape->GetCurrentFrameImage()), shape->GetPivot(),
+        std::make_unique<CollisionMask>(shape->GetCurrentFrameMask()), shape->GetPivot(),
         position - muzzleOffset, bulletVelocity, 1000.0f, this, state);
     bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", state->GetWindow()));
     bullet->Activate();
@@ -509,9 +509,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     ContentManager* content = state.GetContentManager();
     InputManager* input = state.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;
-    auto player =
-        std::make_unique<Player>(position, flags, &state, mask ? &mask->Pixels() : nullptr,
-                                 input ? input->GetMouse(mouseNumber) : nullptr);
+    auto player = std::make_unique<Player>(position, flags, &state, mask ? &mask->Mask() : nullptr,
+                                           input ? input->GetMouse(mouseNumber) : nullptr);
     player->fireAnimation = definition.Value("FireAnimation");
     player->walkingAnimation = definition.Value("WalkingAnimation");
     player->towerAnimation = definition.Value("TowerAnimation");

@@ -19,7 +19,7 @@ class Player : public AnimatedEntity, public CollisionMap
 public:
     // The robot as made, before its definition is read: in Ball form, facing east, with
     // energy 10 and `mask` (not owned) as its collision mask, pivot (25, 25).
-    Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const sf::Image* mask,
+    Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const CollisionMask* mask,
            MouseState* mouse);
     // The match copy of a menu robot. It keeps the robot's form, energy, facing and
     // settings, starts at rest, and takes the health bar over: from now on the bar shows
