@@ -4,6 +4,7 @@
 #include "Core/ContentManager.h"
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
+#include "Core/SoundDevice.h"
 #include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
 
@@ -139,6 +140,8 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     LoadImageLists(content, lists.Section("PreLoading"));
     ShowStartupScreen(content, window);
     LoadImageLists(content, lists.Section("Game"));
+    // The sounds are the first the game makes of the audio library.
+    SoundDevice::Check();
     content.LoadSoundList("Content/SFX/SoundEffects.txt");
     content.LoadFontList("Content/Fonts/Fonts.txt");
     content.LoadAnimations(&window);

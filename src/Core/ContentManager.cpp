@@ -3,6 +3,7 @@
 #include "Core/AnimationFile.h"
 #include "Core/ContentList.h"
 #include "Core/GamePath.h"
+#include "Core/SoundDevice.h"
 
 #include <fstream>
 #include <iostream>
@@ -107,6 +108,11 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
 
 bool ContentManager::LoadSound(const std::string& alias, const std::string& path)
 {
+    // Without a sound device a sound buffer could not be made without errors, nor played.
+    if (!SoundDevice::Available())
+    {
+        return false;
+    }
     if (soundBuffers.count(alias) == 0)
     {
         auto buffer = std::make_unique<sf::SoundBuffer>();

@@ -33,8 +33,9 @@ public:
     // Pictures decoded ahead; LoadImage takes them from there. None ends it.
     void Prefetch(std::unique_ptr<ImagePrefetch> pictures) { prefetch = std::move(pictures); }
 
-    // Each loads one file under an alias; false when the file failed to load. The
-    // first object loaded under an alias stays.
+    // Each loads one file under an alias; false when the file failed to load (a sound
+    // also when the game has no sound device). The first object loaded under an alias
+    // stays.
     bool LoadImage(const std::string& alias, const std::string& path);
     bool LoadSound(const std::string& alias, const std::string& path);
     bool LoadFont(const std::string& alias, const std::string& path);

@@ -24,11 +24,11 @@ void StartMeny::Init()
 {
     countdown = CountdownLength;
     // Without the music the menu is silent, nothing more.
-    if (music.openFromFile("Content/Music/MenuState.wav"))
+    if (music.OpenFromFile("Content/Music/MenuState.wav"))
     {
-        music.setVolume(stateManager->GetMusicVolume());
-        music.setLoop(true);
-        music.play();
+        music.SetVolume(stateManager->GetMusicVolume());
+        music.SetLoop(true);
+        music.Play();
     }
     countdownText = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"),
                                               sf::Vector2f(65.0f, 280.0f), this);
@@ -79,9 +79,9 @@ void StartMeny::Cleanup()
 
 void StartMeny::Update(float frameTime)
 {
-    if (music.getVolume() != stateManager->GetMusicVolume())
+    if (music.GetVolume() != stateManager->GetMusicVolume())
     {
-        music.setVolume(stateManager->GetMusicVolume());
+        music.SetVolume(stateManager->GetMusicVolume());
     }
     HandleJoining();
     KeepInTheYard();

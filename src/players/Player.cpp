@@ -61,6 +61,14 @@ void KeepInRange(float& energy, int maxEnergy)
         energy = 1.0f;
     }
 }
+
+void PlaySound(std::optional<sf::Sound>& sound)
+{
+    if (sound)
+    {
+        sound->play();
+    }
+}
 } // namespace
 
 Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state,
@@ -100,7 +108,8 @@ Player::Player(Player& menuRobot)
     energy = menuRobot.energy;
     animationName = menuRobot.animationName;
     direction = menuRobot.direction;
-    SetSounds(menuRobot.fireSound.getBuffer(), menuRobot.transformSound.getBuffer());
+    SetSounds(menuRobot.fireSound ? menuRobot.fireSound->getBuffer() : nullptr,
+              menuRobot.transformSound ? menuRobot.transformSound->getBuffer() : nullptr);
     if (menuRobot.circleAnimation)
     {
         circleAnimation = std::make_unique<SpriteAnimation>(*menuRobot.circleAnimation);
@@ -120,17 +129,18 @@ Player::~Player() = default;
 
 void Player::SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer)
 {
-    // A sound without buffer stays silent.
+    // Without a buffer there is no sound: the robot stays silent.
     for (auto [sound, buffer] :
          {std::pair{&fireSound, fireBuffer}, {&transformSound, transformBuffer}})
     {
+        sound->reset();
         if (buffer)
         {
-            sound->setBuffer(*buffer);
+            sound->emplace(*buffer);
+            (*sound)->setLoop(false);
+            (*sound)->setPitch(1.0f);
+            (*sound)->setVolume(100.0f);
         }
-        sound->setLoop(false);
-        sound->setPitch(1.0f);
-        sound->setVolume(100.0f);
     }
 }
 
@@ -356,7 +366,7 @@ void Player::RollBall(float motionLength, const float& dt)
     position += velocity * dt / 1000.0f;
     if (mouse->left)
     {
-        transformSound.play();
+        PlaySound(transformSound);
         playerState = PlayerState::BallToTower;
         direction.clear();
         animationName = transformationAnimation;
@@ -405,7 +415,7 @@ void Player::FireTurret(sf::Vector2f motion, float motionLength)
 
 void Player::TransformToBall()
 {
-    transformSound.play();
+    PlaySound(transformSound);
     playerState = PlayerState::TowerToBall;
     direction.clear();
     animationName = transformationAnimation;
@@ -451,7 +461,7 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     bullet->Activate();
     bullet->bonusDamage = turretBonus;
     entities->AddEntity(std::move(bullet));
-    fireSound.play();
+    PlaySound(fireSound);
 }
 
 void Player::TakeDamage(float amount)

@@ -6,6 +6,7 @@
 
 #include <SFML/Audio/Sound.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 class HealthBar;
@@ -69,8 +70,9 @@ public:
     sf::Vector2f carriedVelocity; // handed from one frame to the next; bounces write it
     sf::Vector2f mouseDirection;
     PlayerState playerState = PlayerState::Ball;
-    sf::Sound fireSound;
-    sf::Sound transformSound;
+    // Made only with a sound to play: a sound object needs a sound device.
+    std::optional<sf::Sound> fireSound;
+    std::optional<sf::Sound> transformSound;
     std::unique_ptr<SpriteAnimation> circleAnimation; // may be none
     float speedFactor = 1.0f;
     float turretBonus = 0.0f;
