@@ -8,8 +8,9 @@
 namespace
 {
 // The library's error stream set to fail for as long as the object lives, then as it was.
-// Writing to a stream in that state only reads its state (the sentry finds it not good and
-// nothing is written, and no state is set while it is not bad), so threads may try at once.
+// In the GNU standard library the game is built with, writing to a stream in that state
+// only reads its state (the sentry finds it not good, so nothing is written, and sets no
+// state while it is not bad), so several threads may try at once.
 class FailedErrorStream
 {
 public:
