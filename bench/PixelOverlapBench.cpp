@@ -13,7 +13,7 @@ namespace
 class Body : public Entity, public CollisionMap
 {
 public:
-    Body(const sf::Image* mask, sf::Vector2f pivot, sf::Vector2f position)
+    Body(const CollisionMask* mask, sf::Vector2f pivot, sf::Vector2f position)
         : Entity(position, 0, nullptr), CollisionMap(mask, pivot)
     {
         SetPosition(position);
@@ -23,7 +23,7 @@ public:
 };
 
 // A black disc filling a white square, like a robot's or a bullet's mask.
-sf::Image Disc(unsigned size)
+CollisionMask Disc(unsigned size)
 {
     sf::Image mask;
     mask.create(size, size, sf::Color::White);
@@ -35,11 +35,11 @@ sf::Image Disc(unsigned size)
             if (dx * dx + dy * dy <= radius * radius)
                 mask.setPixel(x, y, sf::Color::Black);
         }
-    return mask;
+    return CollisionMask(mask);
 }
 
 // The arena's floor is white inside a black border; `spot` adds a black 2 x 2 blot.
-sf::Image DeathZone(bool spot)
+CollisionMask DeathZone(bool spot)
 {
     sf::Image mask;
     mask.create(1920, 1080, sf::Color::Black);
@@ -50,14 +50,14 @@ sf::Image DeathZone(bool spot)
         for (unsigned y = 540; y < 542; ++y)
             for (unsigned x = 983; x < 985; ++x)
                 mask.setPixel(x, y, sf::Color::Black);
-    return mask;
+    return CollisionMask(mask);
 }
 
-sf::Image Filled(unsigned width, unsigned height)
+CollisionMask Filled(unsigned width, unsigned height)
 {
     sf::Image mask;
     mask.create(width, height, sf::Color::Black);
-    return mask;
+    return CollisionMask(mask);
 }
 
 struct Pair
@@ -71,11 +71,11 @@ struct Pair
 // Every mask and body of the cases, made once.
 struct Arena
 {
-    sf::Image disc = Disc(50);
-    sf::Image bullet = Disc(10);
-    sf::Image wall = Filled(200, 40);
-    sf::Image floor = DeathZone(false);
-    sf::Image spottedFloor = DeathZone(true);
+    CollisionMask disc = Disc(50);
+    CollisionMask bullet = Disc(10);
+    CollisionMask wall = Filled(200, 40);
+    CollisionMask floor = DeathZone(false);
+    CollisionMask spottedFloor = DeathZone(true);
 
     // The robot's box is [935, 985) x [515, 565); its last sampled column is x = 983, and
     // the blot at (983, 540) is met 13 samples before the end.

@@ -4,6 +4,7 @@
 #include "Core/ContentManager.h"
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
+#include "Core/SoundDevice.h"
 #include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
 
@@ -24,12 +25,30 @@ int Fail(const char* message)
     return StartupFailed;
 }
 
+// Every picture file the image lists name, in loading order.
+std::vector<std::string> ListedPictures(const IniSection& lists)
+{
+    std::vector<std::string> files;
+    for (const auto& [key, listPath] : lists)
+    {
+        std::ifstream list(GamePath(listPath), std::ios::binary);
+        for (const ContentList::Record& record : ContentList::Read(list))
+        {
+            files.push_back(GamePath(record.path));
+        }
+    }
+    return files;
+}
+
 void LoadImageLists(ContentManager& content, const IniSection& lists)
 {
+    // The pictures decode side by side first; the lists then load them in their order.
+    content.Prefetch(std::make_unique<ImagePrefetch>(ListedPictures(lists)));
     for (const auto& [key, listPath] : lists)
     {
         content.LoadImageList(listPath);
     }
+    content.Prefetch(nullptr);
 }
 
 void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
@@ -122,8 +141,8 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     LoadImageLists(content, lists.Section("PreLoading"));
     ShowStartupScreen(content, window);
     LoadImageLists(content, lists.Section("Game"));
-    // Every listed picture is loaded: pictures still being decoded ahead are not needed.
-    content.Prefetch(nullptr);
+    // The sounds are the first the game makes of the audio library.
+    SoundDevice::Check();
     content.LoadSoundList("Content/SFX/SoundEffects.txt");
     content.LoadFontList("Content/Fonts/Fonts.txt");
     content.LoadAnimations(&window);
@@ -143,9 +162,6 @@ int Application::Start()
     {
         return Fail("Error: Couldn't initialize InputManager!\n");
     }
-
-    // The pictures decode on worker threads while the window and its graphics open.
-    contentManager->Prefetch(std::make_unique<ImagePrefetch>(ListedPictures()));
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings;
@@ -169,24 +185,6 @@ int Application::Start()
 
     LoadContent(*contentManager, *window);
     return 0;
-}
-
-std::vector<std::string> Application::ListedPictures()
-{
-    std::vector<std::string> files;
-    IniFile lists("Config\\Content.ini");
-    for (const char* section : {"PreLoading", "Game"})
-    {
-        for (const auto& [key, listPath] : lists.Section(section))
-        {
-            std::ifstream list(GamePath(listPath), std::ios::binary);
-            for (const ContentList::Record& record : ContentList::Read(list))
-            {
-                files.push_back(GamePath(record.path));
-            }
-        }
-    }
-    return files;
 }
 
 void Application::ShutDown()

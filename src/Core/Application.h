@@ -39,8 +39,6 @@ public:
 
 private:
     int Start();
-    // Every picture file the content lists name, in loading order.
-    static std::vector<std::string> ListedPictures();
     void ShutDown();
 
     StateFactory makeFirstState;

@@ -1,53 +1,23 @@
 #include "Core/ContentImage.h"
 
-#include <filesystem>
-
-bool ContentImage::LoadFromFile(const std::string& file)
+bool ContentImage::LoadFromFile(const std::string& path)
 {
-    sf::Image image;
-    return image.loadFromFile(file) && LoadFromDecoded(image, file);
+    sf::Image pixels;
+    return pixels.loadFromFile(path) && LoadFromImage(pixels);
 }
 
-bool ContentImage::LoadFromDecoded(const sf::Image& decoded, const std::string& file)
+bool ContentImage::LoadFromImage(const sf::Image& pixels)
 {
-    if (!MakeTexture(decoded))
-    {
-        return false;
-    }
-    // Absolute, so the pixels are found whatever the working folder is by then.
-    std::error_code unknown;
-    path = std::filesystem::absolute(file, unknown).string();
-    pixels.reset();
-    return true;
+    return LoadFromImage(pixels, CollisionMask(pixels));
 }
 
-bool ContentImage::LoadFromImage(const sf::Image& image)
+bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMask)
 {
-    pixels = std::make_unique<sf::Image>(image);
-    path.clear();
-    return MakeTexture(image);
-}
-
-const sf::Image& ContentImage::Pixels() const
-{
-    if (!pixels)
-    {
-        pixels = std::make_unique<sf::Image>();
-        if (!pixels->loadFromFile(path) || pixels->getSize() != size)
-        {
-            pixels->create(size.x, size.y, sf::Color::White);
-        }
-    }
-    return *pixels;
-}
-
-bool ContentImage::MakeTexture(const sf::Image& image)
-{
-    size = image.getSize();
-    if (!texture.loadFromImage(image))
+    if (!texture.loadFromImage(pixels))
     {
         return false;
     }
     texture.setSmooth(true);
+    mask = std::move(pixelsMask);
     return true;
 }

@@ -1,35 +1,31 @@
 #pragma once
 
+#include "Core/CollisionMask.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <memory>
 #include <string>
 
 // A picture of the game's content: its smoothed texture, which sprites draw, and its
-// pixels, which collision masks are made from. Most pictures are only ever drawn, so
-// the pixels of a picture loaded from a file are read back from it when first asked for
-// instead of being kept beside the texture, which would double the memory it takes.
+// collision mask, which collision maps are made from. Both are made once, when the
+// picture loads; the picture's colours are not kept beside the texture (that would
+// double the memory it takes), and its file is never read again.
 class ContentImage
 {
 public:
     // Loads the picture from a file; false when it cannot be read or put on the
     // graphics card.
     bool LoadFromFile(const std::string& path);
-    // The same with the file's picture already decoded.
-    bool LoadFromDecoded(const sf::Image& decoded, const std::string& path);
-    bool LoadFromImage(const sf::Image& image);
+    // The same with the picture already decoded.
+    bool LoadFromImage(const sf::Image& pixels);
+    // The same with its mask already made from `pixels`.
+    bool LoadFromImage(const sf::Image& pixels, CollisionMask mask);
 
-    // Always the picture's size; a file that no longer reads as the same picture gives
-    // white pixels (no collision).
-    const sf::Image& Pixels() const;
+    const CollisionMask& Mask() const { return mask; }
     const sf::Texture& Texture() const { return texture; }
-    sf::Vector2u Size() const { return size; }
+    sf::Vector2u Size() const { return mask.Size(); }
 
 private:
-    bool MakeTexture(const sf::Image& image);
-
-    std::string path; // the file the pixels come from, when they are not kept
-    sf::Vector2u size;
-    mutable std::unique_ptr<sf::Image> pixels; // made once; masks keep pointing at it
+    CollisionMask mask;
     sf::Texture texture;
 };

@@ -3,6 +3,7 @@
 #include "Core/AnimationFile.h"
 #include "Core/ContentList.h"
 #include "Core/GamePath.h"
+#include "Core/SoundDevice.h"
 
 #include <fstream>
 #include <iostream>
@@ -91,8 +92,10 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
     {
         auto image = std::make_unique<ContentImage>();
         const std::string file = GamePath(path);
-        const std::unique_ptr<sf::Image> decoded = prefetch ? prefetch->Take(file) : nullptr;
-        if (!(decoded ? image->LoadFromDecoded(*decoded, file) : image->LoadFromFile(file)))
+        const std::unique_ptr<ImagePrefetch::Picture> decoded =
+            prefetch ? prefetch->Take(file) : nullptr;
+        if (!(decoded ? image->LoadFromImage(decoded->pixels, std::move(decoded->mask))
+                      : image->LoadFromFile(file)))
         {
             std::cout << Prefix << path << " failed to load!\n";
             return false;
@@ -105,6 +108,11 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
 
 bool ContentManager::LoadSound(const std::string& alias, const std::string& path)
 {
+    // Without a sound device a sound buffer could not be made without errors, nor played.
+    if (!SoundDevice::Available())
+    {
+        return false;
+    }
     if (soundBuffers.count(alias) == 0)
     {
         auto buffer = std::make_unique<sf::SoundBuffer>();

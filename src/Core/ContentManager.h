@@ -30,11 +30,12 @@ public:
     void LoadSoundList(const std::string& path);
     void LoadFontList(const std::string& path);
 
-    // Pictures being decoded ahead; LoadImage takes them from there. None ends it.
+    // Pictures decoded ahead; LoadImage takes them from there. None ends it.
     void Prefetch(std::unique_ptr<ImagePrefetch> pictures) { prefetch = std::move(pictures); }
 
-    // Each loads one file under an alias; false when the file failed to load. The
-    // first object loaded under an alias stays.
+    // Each loads one file under an alias; false when the file failed to load (a sound
+    // also when the game has no sound device). The first object loaded under an alias
+    // stays.
     bool LoadImage(const std::string& alias, const std::string& path);
     bool LoadSound(const std::string& alias, const std::string& path);
     bool LoadFont(const std::string& alias, const std::string& path);

@@ -3,6 +3,26 @@
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <atomic>
+#include <thread>
+
+namespace
+{
+// The library's error stream set to fail for as long as the object lives, then as it was.
+// In the GNU standard library the game is built with, writing to a stream in that state
+// only reads its state (the sentry finds it not good, so nothing is written, and sets no
+// state while it is not bad), so several threads may try at once.
+class FailedErrorStream
+{
+public:
+    FailedErrorStream() : before(sf::err().rdstate()) { sf::err().setstate(std::ios::failbit); }
+    ~FailedErrorStream() { sf::err().clear(before); }
+    FailedErrorStream(const FailedErrorStream&) = delete;
+    FailedErrorStream& operator=(const FailedErrorStream&) = delete;
+
+private:
+    std::ios::iostate before;
+};
+} // namespace
 
 ImagePrefetch::ImagePrefetch(std::vector<std::string> files)
 {
@@ -10,50 +30,41 @@ ImagePrefetch::ImagePrefetch(std::vector<std::string> files)
     {
         jobs.push_back(Job{std::move(file), nullptr});
     }
-    heldErrors = sf::err().rdbuf(nullptr);
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    auto next = std::make_shared<std::atomic<std::size_t>>(0);
-    for (unsigned w = 0; w < count; ++w)
+    const FailedErrorStream quiet;
+    const auto count =
+        static_cast<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (std::size_t w = 0; w < std::min(count, jobs.size()); ++w)
     {
-        // Each job is decoded by the one worker that takes it and handed over under the lock.
+        // Each job is decoded by the one worker that takes it; the joins hand them over.
         workers.emplace_back(
-            [this, next]
+            [this, &next]
             {
-                for (std::size_t i = (*next)++; i < jobs.size(); i = (*next)++)
+                for (std::size_t i = next++; i < jobs.size(); i = next++)
                 {
-                    auto image = std::make_unique<sf::Image>();
-                    const bool decoded = image->loadFromFile(jobs[i].file);
-                    const std::lock_guard<std::mutex> lock(guard);
-                    if (decoded)
+                    auto picture = std::make_unique<Picture>();
+                    if (picture->pixels.loadFromFile(jobs[i].file))
                     {
-                        jobs[i].image = std::move(image);
+                        picture->mask = CollisionMask(picture->pixels);
+                        jobs[i].picture = std::move(picture);
                     }
-                    jobs[i].done = true;
-                    finished.notify_all();
                 }
             });
     }
-}
-
-// The error messages come back only once no worker can write any more.
-ImagePrefetch::~ImagePrefetch()
-{
     for (std::thread& worker : workers)
     {
         worker.join();
     }
-    sf::err().rdbuf(heldErrors);
 }
 
-std::unique_ptr<sf::Image> ImagePrefetch::Take(const std::string& file)
+std::unique_ptr<ImagePrefetch::Picture> ImagePrefetch::Take(const std::string& file)
 {
-    std::unique_lock<std::mutex> lock(guard);
     for (Job& job : jobs)
     {
-        if (job.file == file && (job.image || !job.done))
+        if (job.file == file && job.picture)
         {
-            finished.wait(lock, [&job] { return job.done; });
-            return std::move(job.image);
+            return std::move(job.picture);
         }
     }
     return nullptr;

@@ -1,42 +1,42 @@
 #pragma once
 
+#include "Core/CollisionMask.h"
+
 #include <SFML/Graphics/Image.hpp>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
-// Decodes picture files on worker threads while the game opens its window, so that
-// loading the content afterwards only has to hand the pictures to the graphics card.
-// The graphics library's own error messages are held back while the workers run (its
-// error stream is not made for several threads); a picture that failed is simply not
+// Decodes picture files, and makes their collision masks, side by side on worker threads,
+// so that loading them afterwards only has to hand each picture to the graphics card.
+// The graphics library's error stream is one for all threads and not made for several at
+// once: while the workers run, nothing else uses the library, and the stream is set to
+// fail, which turns the workers' writes into no-ops. A picture that failed is simply not
 // handed out, and loading it again in the usual way reports why.
 class ImagePrefetch
 {
 public:
+    struct Picture
+    {
+        sf::Image pixels;
+        CollisionMask mask;
+    };
+
+    // Decodes every file; returns once all are done.
     explicit ImagePrefetch(std::vector<std::string> files);
-    ~ImagePrefetch();
     ImagePrefetch(const ImagePrefetch&) = delete;
     ImagePrefetch& operator=(const ImagePrefetch&) = delete;
 
-    // The decoded picture of `file`, once it is ready, handed out once; none when it was
-    // not asked for or could not be decoded.
-    std::unique_ptr<sf::Image> Take(const std::string& file);
+    // The decoded picture of `file`, handed out once; none when it was not asked for or
+    // could not be decoded.
+    std::unique_ptr<Picture> Take(const std::string& file);
 
 private:
     struct Job
     {
         std::string file;
-        std::unique_ptr<sf::Image> image;
-        bool done = false;
+        std::unique_ptr<Picture> picture;
     };
 
     std::vector<Job> jobs;
-    std::mutex guard; // over every job's `image` and `done`
-    std::condition_variable finished;
-    std::vector<std::thread> workers;
-    std::streambuf* heldErrors = nullptr;
 };

@@ -130,33 +130,11 @@ void SpriteAnimation::ShowCurrentFrame()
     }
 }
 
-sf::Image SpriteAnimation::GetCurrentFrameImage() const
+CollisionMask SpriteAnimation::GetCurrentFrameMask() const
 {
-    sf::Image frameImage;
     if (!sheet || currentFrame < 0 || currentFrame >= static_cast<int>(frameRects.size()))
     {
-        return frameImage;
+        return CollisionMask();
     }
-    const sf::IntRect frame = frameRects[static_cast<std::size_t>(currentFrame)];
-    frameImage.create(static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height),
-                      sf::Color::White);
-
-    // Only the part of the frame that lies on the sheet is copied; the library's own
-    // clipping would read past the sheet's rows for a frame hanging over its edge. The
-    // sums are taken wide, as a frame far off the sheet can sit near the int range's end.
-    const sf::Vector2u size = sheet->Size();
-    const long long left = std::max<long long>(frame.left, 0);
-    const long long top = std::max<long long>(frame.top, 0);
-    const long long right =
-        std::min<long long>(frame.left + static_cast<long long>(frame.width), size.x);
-    const long long bottom =
-        std::min<long long>(frame.top + static_cast<long long>(frame.height), size.y);
-    if (left < right && top < bottom)
-    {
-        const sf::IntRect visible(static_cast<int>(left), static_cast<int>(top),
-                                  static_cast<int>(right - left), static_cast<int>(bottom - top));
-        frameImage.copy(sheet->Pixels(), static_cast<unsigned>(left - frame.left),
-                        static_cast<unsigned>(top - frame.top), visible, false);
-    }
-    return frameImage;
+    return sheet->Mask().Cut(frameRects[static_cast<std::size_t>(currentFrame)]);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/AnimationFile.h"
+#include "Core/CollisionMask.h"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <memory>
@@ -36,8 +36,9 @@ public:
     // Back to the first frame of the current direction.
     void Restart();
     void Draw();
-    // The pixels of the frame shown, on opaque white where the frame leaves the sheet.
-    sf::Image GetCurrentFrameImage() const;
+    // The collision mask of the frame shown, solid to neither side where the frame
+    // leaves the sheet; empty without a sheet or frames.
+    CollisionMask GetCurrentFrameMask() const;
 
     // +1 plays forwards, -1 backwards, 0 freezes the animation.
     void SetDirection(int newDirection) { direction = newDirection; }

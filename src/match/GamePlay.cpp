@@ -85,9 +85,8 @@ void GamePlay::Init()
     if (EntityManager* entities = state.GetEntityManager())
     {
         const ContentImage* mask = content ? content->GetImage("arena_01_collision") : nullptr;
-        entities->AddEntity(std::make_unique<DeathZone>(fieldMiddle, 0, &state,
-                                                        sf::Vector2f(960.0f, 540.0f),
-                                                        mask ? &mask->Pixels() : nullptr));
+        entities->AddEntity(std::make_unique<DeathZone>(
+            fieldMiddle, 0, &state, sf::Vector2f(960.0f, 540.0f), mask ? &mask->Mask() : nullptr));
     }
 
     damagePauseTime = 0.0f;

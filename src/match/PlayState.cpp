@@ -29,10 +29,10 @@ PlayState::~PlayState()
 void PlayState::Init()
 {
     // Without the music the match is silent, nothing more.
-    if (music.openFromFile("Content/Music/PlayState.wav"))
+    if (music.OpenFromFile("Content/Music/PlayState.wav"))
     {
-        music.setLoop(true);
-        music.setVolume(stateManager->GetMusicVolume());
+        music.SetLoop(true);
+        music.SetVolume(stateManager->GetMusicVolume());
     }
     try
     {
@@ -94,9 +94,9 @@ void PlayState::Update(float frameTime)
         return;
     }
     spawner->Update(frameTime);
-    if (music.getVolume() != stateManager->GetMusicVolume())
+    if (music.GetVolume() != stateManager->GetMusicVolume())
     {
-        music.setVolume(stateManager->GetMusicVolume());
+        music.SetVolume(stateManager->GetMusicVolume());
     }
     StepPhase(frameTime);
     decalManager->Update(frameTime);
@@ -116,7 +116,7 @@ void PlayState::StepPhase(float frameTime)
             StartPlayers();
             entityManager->Update(0.0f);
             gamePlay->PostEvent(EventMessage(EventType::GameStarted));
-            music.play();
+            music.Play();
             phase = MatchPhase::Playing;
         }
         break;
@@ -136,7 +136,7 @@ void PlayState::StepPhase(float frameTime)
         phaseTimer -= frameTime;
         if (phaseTimer <= 0.0f)
         {
-            music.stop();
+            music.Stop();
             stateManager->RequestState(std::make_unique<StartMeny>());
             phase = MatchPhase::Starting;
         }

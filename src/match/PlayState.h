@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
 #include "match/MatchPhase.h"
 
-#include <SFML/Audio/Music.hpp>
 #include <memory>
 #include <vector>
 
@@ -42,7 +42,7 @@ private:
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
     Backdrop background;
     SpriteBatch batch; // decals, entities and GUI: a couple of hundred sprites a frame
-    sf::Music music;
+    GameMusic music;
     float phaseTimer = 0.0f;
     std::unique_ptr<PowerUpSpawner> spawner;
     std::unique_ptr<GamePlay> gamePlay;

@@ -4,8 +4,8 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-StartBox::StartBox(const sf::Image* mask, sf::Vector2f position, const std::string& animationPrefix,
-                   BaseState* state, sf::Vector2f pivot)
+StartBox::StartBox(const CollisionMask* mask, sf::Vector2f position,
+                   const std::string& animationPrefix, BaseState* state, sf::Vector2f pivot)
     : AnimatedEntity(position, 0.0f, 0, 0.0f, state), CollisionMap(mask, pivot)
 {
     flags |= EntityFlags::Collides | EntityFlags::Static | EntityFlags::Underlay |

@@ -25,11 +25,11 @@ void StartMeny::Init()
 {
     countdown = CountdownLength;
     // Without the music the menu is silent, nothing more.
-    if (music.openFromFile("Content/Music/MenuState.wav"))
+    if (music.OpenFromFile("Content/Music/MenuState.wav"))
     {
-        music.setVolume(stateManager->GetMusicVolume());
-        music.setLoop(true);
-        music.play();
+        music.SetVolume(stateManager->GetMusicVolume());
+        music.SetLoop(true);
+        music.Play();
     }
     countdownText = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"),
                                               sf::Vector2f(65.0f, 280.0f), this);
@@ -56,7 +56,7 @@ void StartMeny::MakeStartBox()
     const ContentImage* mask = contentManager->GetImage("startbutton_kollision");
     const sf::Vector2f pivot =
         mask ? sf::Vector2f(mask->Size().x * 0.5f, mask->Size().y * 0.5f) : sf::Vector2f();
-    auto box = std::make_unique<StartBox>(mask ? &mask->Pixels() : nullptr,
+    auto box = std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr,
                                           sf::Vector2f(1000.0f, 430.0f), "StartBox", this, pivot);
     box->animations.Add("StartBox_activated", contentManager->GetAnimation("startbutton_activate",
                                                                            "startbutton", window));
@@ -82,9 +82,9 @@ void StartMeny::Cleanup()
 
 void StartMeny::Update(float frameTime)
 {
-    if (music.getVolume() != stateManager->GetMusicVolume())
+    if (music.GetVolume() != stateManager->GetMusicVolume())
     {
-        music.setVolume(stateManager->GetMusicVolume());
+        music.SetVolume(stateManager->GetMusicVolume());
     }
     HandleJoining();
     KeepInTheYard();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/BaseState.h"
+#include "Core/GameMusic.h"
 
-#include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <vector>
@@ -52,7 +52,7 @@ private:
     sf::Sprite foreground;
     sf::Sprite background;
     StartBox* startBox = nullptr; // owned by the entity manager
-    sf::Music music;
+    GameMusic music;
     std::vector<MouseState*> mice;      // by mouse number; the input manager's
     std::vector<int> seenX;             // by mouse number: its x as the last frame left it
     std::vector<Player*> joinedPlayers; // in joining order; the entity manager's

@@ -10,7 +10,7 @@ namespace
 constexpr const char* Picture = "bullet";
 }
 
-Bullet::Bullet(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot, sf::Vector2f position,
+Bullet::Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
                sf::Vector2f flightVelocity, float flightLifetime, int firedBy, BaseState* state)
     : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, state),
       CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),

@@ -11,7 +11,7 @@ class Bullet : public AnimatedEntity, public CollisionMap
 {
 public:
     // `velocity` in view units per millisecond; `mask` belongs to the bullet.
-    Bullet(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot, sf::Vector2f position,
+    Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
            sf::Vector2f velocity, float lifetime, int shooterNumber, BaseState* state);
 
     void Update(const float& dt) override;

@@ -47,10 +47,18 @@ void KeepInRange(float& energy, int maxEnergy)
         energy = 1.0f;
     }
 }
+
+void PlaySound(std::optional<sf::Sound>& sound)
+{
+    if (sound)
+    {
+        sound->play();
+    }
+}
 } // namespace
 
-Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const sf::Image* mask,
-               MouseState* robotMouse)
+Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state,
+               const CollisionMask* mask, MouseState* robotMouse)
     : AnimatedEntity(position, 0.0f, flags, 0.0f, state),
       CollisionMap(mask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse)
 {
@@ -86,7 +94,8 @@ Player::Player(Player& menuRobot)
     energy = menuRobot.energy;
     animationName = menuRobot.animationName;
     direction = menuRobot.direction;
-    SetSounds(menuRobot.fireSound.getBuffer(), menuRobot.transformSound.getBuffer());
+    SetSounds(menuRobot.fireSound ? menuRobot.fireSound->getBuffer() : nullptr,
+              menuRobot.transformSound ? menuRobot.transformSound->getBuffer() : nullptr);
     if (menuRobot.circleAnimation)
     {
         circleAnimation = std::make_unique<SpriteAnimation>(*menuRobot.circleAnimation);
@@ -106,17 +115,18 @@ Player::~Player() = default;
 
 void Player::SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer)
 {
-    // A sound without buffer stays silent.
+    // Without a buffer there is no sound: the robot stays silent.
     for (auto [sound, buffer] :
          {std::pair{&fireSound, fireBuffer}, {&transformSound, transformBuffer}})
     {
+        sound->reset();
         if (buffer)
         {
-            sound->setBuffer(*buffer);
+            sound->emplace(*buffer);
+            (*sound)->setLoop(false);
+            (*sound)->setPitch(1.0f);
+            (*sound)->setVolume(100.0f);
         }
-        sound->setLoop(false);
-        sound->setPitch(1.0f);
-        sound->setVolume(100.0f);
     }
 }
 
@@ -342,7 +352,7 @@ void Player::RollBall(float motionLength, const float& dt)
     position += velocity * dt / 1000.0f;
     if (mouse->left)
     {
-        transformSound.play();
+        PlaySound(transformSound);
         playerState = PlayerState::BallToTower;
         direction.clear();
         animationName = transformationAnimation;
@@ -391,7 +401,7 @@ void Player::FireTurret(sf::Vector2f motion, float motionLength)
 
 void Player::TransformToBall()
 {
-    transformSound.play();
+    PlaySound(transformSound);
     playerState = PlayerState::TowerToBall;
     direction.clear();
     animationName = transformationAnimation;
@@ -431,13 +441,13 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     }
     const auto shape = content->GetAnimation("C_bullet", "bullet", state->GetWindow());
     auto bullet = std::make_unique<Bullet>(
-        std::make_unique<sf::Image>(shape->GetCurrentFrameImage()), shape->GetPivot(),
+        std::make_unique<CollisionMask>(shape->GetCurrentFrameMask()), shape->GetPivot(),
         position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, state);
     bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", state->GetWindow()));
     bullet->Activate();
     bullet->bonusDamage = turretBonus;
     entities->AddEntity(std::move(bullet));
-    fireSound.play();
+    PlaySound(fireSound);
 }
 
 void Player::TakeDamage(float amount)
@@ -495,9 +505,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     ContentManager* content = state.GetContentManager();
     InputManager* input = state.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;
-    auto player =
-        std::make_unique<Player>(position, flags, &state, mask ? &mask->Pixels() : nullptr,
-                                 input ? input->GetMouse(mouseNumber) : nullptr);
+    auto player = std::make_unique<Player>(position, flags, &state, mask ? &mask->Mask() : nullptr,
+                                           input ? input->GetMouse(mouseNumber) : nullptr);
     player->fireAnimation = definition.Value("FireAnimation");
     player->walkingAnimation = definition.Value("WalkingAnimation");
     player->towerAnimation = definition.Value("TowerAnimation");

@@ -6,6 +6,7 @@
 
 #include <SFML/Audio/Sound.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 class HealthBar;
@@ -19,7 +20,7 @@ class Player : public AnimatedEntity, public CollisionMap
 public:
     // The robot as made, before its definition is read: in Ball form, facing east, with
     // energy 10 and `mask` (not owned) as its collision mask, pivot (25, 25).
-    Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const sf::Image* mask,
+    Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const CollisionMask* mask,
            MouseState* mouse);
     // The match copy of a menu robot. It keeps the robot's form, energy, facing and
     // settings, starts at rest, and takes the health bar over: from now on the bar shows
@@ -69,8 +70,9 @@ public:
     sf::Vector2f carriedVelocity; // handed from one frame to the next; bounces write it
     sf::Vector2f mouseDirection;
     PlayerState playerState = PlayerState::Ball;
-    sf::Sound fireSound;
-    sf::Sound transformSound;
+    // Made only with a sound to play: a sound object needs a sound device.
+    std::optional<sf::Sound> fireSound;
+    std::optional<sf::Sound> transformSound;
     std::unique_ptr<SpriteAnimation> circleAnimation; // may be none
     float speedFactor = 1.0f;
     float turretBonus = 0.0f;

@@ -10,7 +10,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const sf::Image* mask,
+                         float startLayer, BaseState* owner, const CollisionMask* mask,
                          sf::Vector2f pivot, float visibleTime, const std::string& animationPrefix)
     : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
       CollisionMap(mask, pivot), visibleTimer(visibleTime)
@@ -103,7 +103,7 @@ BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std:
     {
         if (const ContentImage* image = content->GetImage(section.Value("CollisionMapIMG")))
         {
-            definition.mask = &image->Pixels();
+            definition.mask = &image->Mask();
         }
     }
     definition.pivot = {ToFloat(section.Value("PivotX")), ToFloat(section.Value("PivotY"))};

@@ -14,7 +14,7 @@ class BasePowerUp : public AnimatedEntity, public CollisionMap
 {
 public:
     BasePowerUp(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                BaseState* state, const sf::Image* mask, sf::Vector2f pivot, float visibleTime,
+                BaseState* state, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 const std::string& animationPrefix);
 
     void Update(const float& dt) override;
@@ -33,7 +33,7 @@ protected:
     {
         float rotation = 0.0f;
         float layer = 0.0f;
-        const sf::Image* mask = nullptr; // none without content or a known picture
+        const CollisionMask* mask = nullptr; // none without content or a known picture
         sf::Vector2f pivot;
         float visibleTime = 0.0f;
         float amount = 0.0f;

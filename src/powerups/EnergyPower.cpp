@@ -3,7 +3,7 @@
 #include "players/Player.h"
 
 EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const sf::Image* mask,
+                         float startLayer, BaseState* owner, const CollisionMask* mask,
                          sf::Vector2f pivot, float visibleTime, float bonus)
     : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
                   visibleTime, "powerup_strength_"),

@@ -9,7 +9,7 @@ class EnergyPower : public BasePowerUp
 {
 public:
     EnergyPower(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                BaseState* state, const sf::Image* mask, sf::Vector2f pivot, float visibleTime,
+                BaseState* state, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 float amount);
 
     // Made at `position` from Config/PowerUp/EnergyPower.ini, read anew every time.

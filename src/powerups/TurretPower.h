@@ -9,7 +9,7 @@ class TurretPower : public BasePowerUp
 {
 public:
     TurretPower(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                BaseState* state, const sf::Image* mask, sf::Vector2f pivot, float visibleTime,
+                BaseState* state, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 float amount);
 
     // Made at `position` from Config/PowerUp/TurretPower.ini, read anew every time.

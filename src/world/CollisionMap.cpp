@@ -304,36 +304,6 @@ CollisionMap::Bounds Intersection(const CollisionMap::Bounds& a, const Collision
 
 } // namespace
 
-// Which pixels count as solid for the pixel test. Every row ends with 7 spare zero bytes
-// so that 64 bits can be read from any byte of the row.
-struct CollisionMap::Solid
-{
-    explicit Solid(const sf::Image& mask);
-
-    sf::Vector2u size;
-    int stride;
-    std::vector<std::uint8_t> asFirst;  // red is 0
-    std::vector<std::uint8_t> asSecond; // green and blue are 0
-};
-
-CollisionMap::Solid::Solid(const sf::Image& mask)
-    : size(mask.getSize()), stride(static_cast<int>((size.x + 7) / 8 + 7)),
-      asFirst(static_cast<std::size_t>(stride) * size.y),
-      asSecond(static_cast<std::size_t>(stride) * size.y)
-{
-    const sf::Uint8* pixel = mask.getPixelsPtr();
-    for (unsigned y = 0; y < size.y; ++y)
-        for (unsigned x = 0; x < size.x; ++x, pixel += 4)
-        {
-            const std::size_t byte = static_cast<std::size_t>(y) * stride + x / 8;
-            const auto bit = static_cast<std::uint8_t>(1u << (x % 8));
-            if (pixel[0] == 0)
-                asFirst[byte] |= bit;
-            if (pixel[1] == 0 && pixel[2] == 0)
-                asSecond[byte] |= bit;
-        }
-}
-
 // A wrapper, as the helpers above cannot name the class's private types.
 struct CollisionMap::Placement
 {
@@ -342,25 +312,22 @@ struct CollisionMap::Placement
 
 CollisionMap::CollisionMap() = default;
 
-CollisionMap::CollisionMap(const sf::Image* borrowedMask, sf::Vector2f maskPivot)
-    : pivot(maskPivot), mask(borrowedMask)
+// A borrowed mask is held by a pointer that shares no ownership.
+CollisionMap::CollisionMap(const CollisionMask* borrowedMask, sf::Vector2f maskPivot)
+    : pivot(maskPivot), mask(std::shared_ptr<const CollisionMask>(), borrowedMask),
+      placement(borrowedMask ? std::make_unique<Placement>() : nullptr)
 {
-    if (mask)
-    {
-        solid = std::make_shared<const Solid>(*mask);
-        placement = std::make_unique<Placement>();
-    }
 }
 
-CollisionMap::CollisionMap(std::unique_ptr<sf::Image> ownMask, sf::Vector2f maskPivot)
-    : CollisionMap(ownMask.get(), maskPivot)
+CollisionMap::CollisionMap(std::unique_ptr<CollisionMask> ownMask, sf::Vector2f maskPivot)
+    : pivot(maskPivot), mask(std::move(ownMask)),
+      placement(mask ? std::make_unique<Placement>() : nullptr)
 {
-    ownedMask = std::move(ownMask);
 }
 
 CollisionMap::CollisionMap(const CollisionMap& other)
-    : pivot(other.pivot), mask(other.mask), solid(other.solid),
-      placement(other.solid ? std::make_unique<Placement>() : nullptr)
+    : pivot(other.pivot), mask(other.mask),
+      placement(other.mask ? std::make_unique<Placement>() : nullptr)
 {
 }
 
@@ -375,7 +342,7 @@ void CollisionMap::DrawDebug(sf::RenderTarget& window)
     if (!debugTexture)
     {
         debugTexture = std::make_unique<sf::Texture>();
-        debugTexture->loadFromImage(*mask);
+        debugTexture->loadFromImage(mask->ToImage());
     }
     sf::Sprite sprite(*debugTexture);
     sprite.setOrigin(pivot);
@@ -392,14 +359,14 @@ void CollisionMap::SetPosition(sf::Vector2f position)
 {
     maskPosition = position;
     // A map without a mask counts as one unit square.
-    const sf::Vector2f size = mask ? sf::Vector2f(mask->getSize()) : sf::Vector2f(1.0f, 1.0f);
+    const sf::Vector2f size = mask ? sf::Vector2f(mask->Size()) : sf::Vector2f(1.0f, 1.0f);
     // Walls stand where their level file puts them, however far out that is.
     bounds.left = SaturatingInt(position.x - pivot.x);
     bounds.top = SaturatingInt(position.y - pivot.y);
     bounds.right = SaturatingInt(size.x - pivot.x + position.x);
     bounds.bottom = SaturatingInt(size.y - pivot.y + position.y);
     if (placement)
-        placement->axes = MapAxes(bounds, position - pivot, solid->size);
+        placement->axes = MapAxes(bounds, position - pivot, mask->Size());
 }
 
 // A cross-cast walks the class hierarchy on every call and costs more than the rest of the
@@ -438,13 +405,13 @@ bool PixelOverlap(Entity* a, Entity* b)
 bool PixelOverlap(const CollisionMap& first, const CollisionMap& second)
 {
     // A map without a mask reads white everywhere.
-    if (!first.solid || !second.solid)
+    if (!first.mask || !second.mask)
         return false;
     const CollisionMap::Bounds area = Intersection(first.bounds, second.bounds);
     if (!(area.left < area.right && area.top < area.bottom))
         return false;
-    const Plane planeA{first.solid->asFirst.data(), first.solid->stride};
-    const Plane planeB{second.solid->asSecond.data(), second.solid->stride};
+    const Plane planeA{first.mask->RowsAsFirst(), first.mask->Stride()};
+    const Plane planeB{second.mask->RowsAsSecond(), second.mask->Stride()};
     const Axes& axesA = first.placement->axes;
     const Axes& axesB = second.placement->axes;
     if (axesA.piecewise && axesB.piecewise)

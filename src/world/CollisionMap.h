@@ -1,6 +1,7 @@
 #pragma once
 
-#include <SFML/Graphics/Image.hpp>
+#include "Core/CollisionMask.h"
+
 #include <SFML/System/Vector2.hpp>
 #include <memory>
 
@@ -29,10 +30,11 @@ public:
     // A map without a mask never overlaps anything.
     CollisionMap();
     // A mask that belongs to someone else (the content manager) and outlives the map.
-    CollisionMap(const sf::Image* borrowedMask, sf::Vector2f pivot);
+    CollisionMap(const CollisionMask* borrowedMask, sf::Vector2f pivot);
     // A mask made for this map alone, from an animation frame.
-    CollisionMap(std::unique_ptr<sf::Image> ownedMask, sf::Vector2f pivot);
-    // Same mask (borrowed, never owned by the copy) and pivot; the box starts at zero.
+    CollisionMap(std::unique_ptr<CollisionMask> ownMask, sf::Vector2f pivot);
+    // Same mask (a mask made for the original stays as long as either needs it) and
+    // pivot; the box starts at zero.
     CollisionMap(const CollisionMap& other);
     CollisionMap& operator=(const CollisionMap&) = delete;
     virtual ~CollisionMap();
@@ -46,11 +48,9 @@ public:
     const Bounds& GetBounds() const { return bounds; }
     sf::Vector2f GetPivot() const { return pivot; }
     sf::Vector2f GetMaskPosition() const { return maskPosition; }
-    const sf::Image* GetMask() const { return mask; }
+    const CollisionMask* GetMask() const { return mask.get(); }
 
 private:
-    // Everything the pixel test needs of the mask, derived once when the map is made.
-    struct Solid;
     // Where the box's whole coordinates fall in the mask, worked out by SetPosition so
     // that the pixel test does no float work.
     struct Placement;
@@ -59,9 +59,8 @@ private:
     Bounds bounds;
     sf::Vector2f pivot;
     sf::Vector2f maskPosition;
-    const sf::Image* mask = nullptr;
-    std::unique_ptr<sf::Image> ownedMask;
-    std::shared_ptr<const Solid> solid;
+    // Owned, and shared with copies, when made for this map; else it owns nothing.
+    std::shared_ptr<const CollisionMask> mask;
     std::unique_ptr<Placement> placement; // with a mask only
     // Made on the first DrawDebug only: maps are made often (every bullet), drawn rarely.
     std::unique_ptr<sf::Texture> debugTexture;

@@ -1,7 +1,7 @@
 #include "world/DeathZone.h"
 
 DeathZone::DeathZone(sf::Vector2f startPosition, std::uint32_t startFlags, BaseState* owner,
-                     sf::Vector2f pivot, const sf::Image* mask)
+                     sf::Vector2f pivot, const CollisionMask* mask)
     : Entity(startPosition, startFlags, owner), CollisionMap(mask, pivot)
 {
     flags |= EntityFlags::Collides | EntityFlags::Static;

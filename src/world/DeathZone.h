@@ -9,7 +9,7 @@ class DeathZone : public Entity, public CollisionMap
 {
 public:
     DeathZone(sf::Vector2f position, std::uint32_t flags, BaseState* state, sf::Vector2f pivot,
-              const sf::Image* mask);
+              const CollisionMask* mask);
 
     void Draw(const float&) override {}
 };

@@ -40,8 +40,8 @@ std::unique_ptr<Wall> MakeWall(BaseState& state, IniSection& section)
 
     const auto collision =
         content.GetAnimation(section.Value("CollisionImageID"), sheet, state.GetWindow());
-    auto mask = std::make_unique<sf::Image>(collision->GetCurrentFrameImage());
-    if (mask->getSize().x == 0 || mask->getSize().y == 0)
+    auto mask = std::make_unique<CollisionMask>(collision->GetCurrentFrameMask());
+    if (mask->Size().x == 0 || mask->Size().y == 0)
     {
         mask.reset();
     }

@@ -9,7 +9,7 @@ class Wall : public AnimatedEntity, public CollisionMap
 {
 public:
     Wall(sf::Vector2f position, float rotation, std::uint32_t flags, float layer, BaseState* state,
-         std::unique_ptr<sf::Image> mask, sf::Vector2f pivot);
+         std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot);
 
     void Update(const float& dt) override;
 };

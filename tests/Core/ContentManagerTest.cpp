@@ -39,7 +39,9 @@ TEST_F(ContentManagerFiles, RepeatedAliasKeepsTheFirstImage)
     const ContentImage* ball = content.GetImage("Ball");
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->Size(), sf::Vector2u(4, 2));
-    EXPECT_EQ(ball->Pixels().getPixel(0, 0), sf::Color::Red);
+    // Red, not the other picture's blue: solid only as the second of a pair.
+    EXPECT_FALSE(ball->Mask().SolidAsFirst(0, 0));
+    EXPECT_TRUE(ball->Mask().SolidAsSecond(0, 0));
     EXPECT_EQ(ball->Texture().getSize(), sf::Vector2u(4, 2));
     EXPECT_TRUE(ball->Texture().isSmooth());
 }

@@ -143,25 +143,50 @@ TEST_F(SpriteAnimationSheet, CopiesStartAtTheFirstFrame)
     EXPECT_EQ(original.GetCurrentFrame(), 2);
 }
 
-TEST_F(SpriteAnimationSheet, FrameImageReplacesWhiteWithTheSheetsPixels)
+TEST(SpriteAnimationFrameMask, IsCutFromTheSheetsMaskAndEmptyWhereTheFrameLeavesIt)
 {
-    const SpriteAnimation animation(Strip(2, 10.0f, false), &sheet, nullptr);
-    const sf::Image first = animation.GetCurrentFrameImage();
-    ASSERT_EQ(first.getSize(), sf::Vector2u(2, 2));
-    EXPECT_EQ(first.getPixel(0, 0), sf::Color(1, 2, 3, 0)); // alpha copied, not blended
-    EXPECT_EQ(first.getPixel(1, 1), sf::Color(10, 20, 30, 40));
+    // A 4 x 3 sheet: black on the diagonal, red beside it, the rest see-through white.
+    sf::Image pixels;
+    pixels.create(4, 3, sf::Color(255, 255, 255, 0));
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        pixels.setPixel(i, i, sf::Color::Black);
+        pixels.setPixel(i + 1, i, sf::Color::Red);
+    }
+    ContentImage sheet;
+    ASSERT_TRUE(sheet.LoadFromImage(pixels));
 
-    // A frame hanging over the sheet's corner keeps white where the sheet ends.
-    AnimationDefinition overhang = Strip(1, 10.0f, false);
-    overhang.firstX = 199;
-    overhang.firstY = 99;
-    const SpriteAnimation edge(overhang, &sheet, nullptr);
-    const sf::Image cut = edge.GetCurrentFrameImage();
-    ASSERT_EQ(cut.getSize(), sf::Vector2u(2, 2));
-    EXPECT_EQ(cut.getPixel(0, 0), sf::Color(10, 20, 30, 40));
-    EXPECT_EQ(cut.getPixel(1, 0), sf::Color::White);
-    EXPECT_EQ(cut.getPixel(0, 1), sf::Color::White);
-    EXPECT_EQ(cut.getPixel(1, 1), sf::Color::White);
+    struct Case
+    {
+        int x, y;
+        // Each frame pixel: '#' solid both ways, 'r' only as the second, '.' neither.
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {0, 0, {"#r", ".#"}},   {1, 1, {"#r", ".#"}},
+        {3, 2, {"r.", ".."}},   // hangs over the sheet's corner
+        {-1, -1, {"..", ".#"}}, // and over the opposite one
+        {9, 0, {"..", ".."}},   // wholly off the sheet
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "frame at " << c.x << ", " << c.y);
+        AnimationDefinition definition = AnimationStrip("mask", 1, 2, 10.0f, false);
+        definition.firstX = c.x;
+        definition.firstY = c.y;
+        const SpriteAnimation animation(definition, &sheet, nullptr);
+        const CollisionMask mask = animation.GetCurrentFrameMask();
+        ASSERT_EQ(mask.Size(), sf::Vector2u(2, 2));
+        for (unsigned y = 0; y < 2; ++y)
+        {
+            for (unsigned x = 0; x < 2; ++x)
+            {
+                const char wanted = c.expected[y][x];
+                EXPECT_EQ(mask.SolidAsFirst(x, y), wanted == '#') << x << ", " << y;
+                EXPECT_EQ(mask.SolidAsSecond(x, y), wanted != '.') << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(SpriteAnimationWithoutSheet, HasNothingToShow)
@@ -176,7 +201,7 @@ TEST(SpriteAnimationWithoutSheet, HasNothingToShow)
         animation->Restart();
         animation->Draw();
         EXPECT_EQ(animation->GetCurrentFrame(), 0);
-        EXPECT_EQ(animation->GetCurrentFrameImage().getSize(), sf::Vector2u(0, 0));
+        EXPECT_EQ(animation->GetCurrentFrameMask().Size(), sf::Vector2u(0, 0));
         EXPECT_EQ(SpriteAnimation(*animation).GetSprite(), nullptr);
     }
     EXPECT_EQ(empty.GetId(), "nothing");

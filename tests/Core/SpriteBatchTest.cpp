@@ -134,8 +134,9 @@ TEST(SpriteBatch, WhatDrawsStraightIntoTheWindowLandsAboveTheSpritesQueuedBefore
     red.create(40, 40, sf::Color::Red);
     sf::Texture redTexture;
     redTexture.loadFromImage(red);
-    sf::Image black;
-    black.create(40, 40, sf::Color::Black);
+    sf::Image blackPicture;
+    blackPicture.create(40, 40, sf::Color::Black);
+    const CollisionMask black(blackPicture);
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(SystemFont()));
 

@@ -57,6 +57,26 @@ bool BlackAndWhite(const sf::Image& mask)
     return true;
 }
 
+sf::Image Pixels(const ContentImage& picture)
+{
+    return picture.Texture().copyToImage();
+}
+
+sf::Image FramePixels(const SpriteAnimation& animation)
+{
+    sf::Image frame;
+    const int shown = animation.GetCurrentFrame();
+    if (!animation.GetSheet() || shown < 0 ||
+        shown >= static_cast<int>(animation.GetFrameRects().size()))
+    {
+        return frame;
+    }
+    const sf::IntRect rect = animation.GetFrameRects()[static_cast<std::size_t>(shown)];
+    frame.create(static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height));
+    frame.copy(Pixels(*animation.GetSheet()), 0, 0, rect);
+    return frame;
+}
+
 namespace
 {
 TEST_F(ShippedContent, EveryListedFileLoads)
@@ -117,7 +137,7 @@ TEST_F(ShippedContent, LevelFilesNameWhatExists)
         const auto mask = content->GetAnimation(wall.Value("CollisionImageID"), sheet, nullptr);
         EXPECT_NE(picture->GetSprite(), nullptr) << name;
         ASSERT_NE(mask->GetSprite(), nullptr) << name;
-        EXPECT_TRUE(BlackAndWhite(mask->GetCurrentFrameImage())) << name;
+        EXPECT_TRUE(BlackAndWhite(FramePixels(*mask))) << name;
         bulletsFlyOverOne = bulletsFlyOverOne || ToInt(wall.Value("halfsize")) > 0;
     }
     EXPECT_TRUE(bulletsFlyOverOne);
@@ -147,7 +167,7 @@ TEST_F(ShippedContent, DeathZoneSurroundsThePlatformAtTheFieldMiddle)
     ASSERT_NE(zone, nullptr);
     // Placed with its pivot (960, 540) on the field middle, the mask covers the screen.
     ASSERT_EQ(zone->Size(), sf::Vector2u(1920, 1080));
-    const sf::Image& mask = zone->Pixels();
+    const sf::Image mask = Pixels(*zone);
     EXPECT_TRUE(BlackAndWhite(mask));
     EXPECT_EQ(mask.getPixel(960, 540), sf::Color::White);
     EXPECT_EQ(mask.getPixel(ToInt(level.Value("playerSpawnX")), ToInt(level.Value("playerSpawnY"))),
@@ -165,9 +185,9 @@ TEST_F(ShippedContent, MenuHasItsPicturesAndStartBox)
     }
     const ContentImage* mask = content->GetImage("startbutton_kollision");
     ASSERT_NE(mask, nullptr);
-    EXPECT_TRUE(BlackAndWhite(mask->Pixels()));
+    EXPECT_TRUE(BlackAndWhite(Pixels(*mask)));
     // The mask's middle is solid, so a robot on the box is seen.
-    EXPECT_EQ(mask->Pixels().getPixel(mask->Size().x / 2, mask->Size().y / 2), sf::Color::Black);
+    EXPECT_EQ(Pixels(*mask).getPixel(mask->Size().x / 2, mask->Size().y / 2), sf::Color::Black);
     for (const char* id : {"startbutton_activate", "startbutton_deactivate"})
     {
         const auto animation = content->GetAnimation(id, "startbutton", nullptr);

@@ -109,8 +109,8 @@ TEST_F(ShippedContent, RimStripesCrossTheRimAllTheWayRound)
     ASSERT_NE(content->GetImage("Arena"), nullptr);
     ASSERT_NE(content->GetImage("arena_01_collision"), nullptr);
     const std::vector<RimSample> samples =
-        AroundTheRim(content->GetImage("Arena")->Pixels(),
-                     content->GetImage("arena_01_collision")->Pixels(), middle);
+        AroundTheRim(Pixels(*content->GetImage("Arena")),
+                     Pixels(*content->GetImage("arena_01_collision")), middle);
     // Stripes that run along the rim would leave a stretch of it in one colour.
     for (std::size_t at = 0; at < samples.size(); at += samples.size() / 32)
     {
@@ -155,7 +155,7 @@ TEST_F(ShippedContent, OnePostStandsOnEachCornerOfTheMenuFence)
                                       sf::Vector2i(left, bottom), sf::Vector2i(right, bottom)})
     {
         SCOPED_TRACE("corner " + std::to_string(corner.x) + ", " + std::to_string(corner.y));
-        const sf::IntRect light = LightNear(foreground->Pixels(), corner, 30);
+        const sf::IntRect light = LightNear(Pixels(*foreground), corner, 30);
         EXPECT_TRUE(light.contains(corner)) << "no post on the corner";
         // One post's cap is a disc 15 pixels across.
         EXPECT_LE(light.width, 16);

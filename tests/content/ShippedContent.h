@@ -23,3 +23,7 @@ protected:
 
 // True when every pixel is pure black or pure white (alpha aside): a collision mask.
 bool BlackAndWhite(const sf::Image& mask);
+// The pixels of a loaded picture, read back from its texture (the game keeps no others).
+sf::Image Pixels(const ContentImage& picture);
+// The pixels of the frame an animation shows, from its sheet's texture.
+sf::Image FramePixels(const SpriteAnimation& animation);

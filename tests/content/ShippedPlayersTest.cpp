@@ -49,7 +49,7 @@ bool EndsEmpty(const SpriteAnimation& animation)
         {
             copy.Update(copy.GetDelay() + 1.0f);
         }
-        return copy.GetCurrentFrameImage();
+        return FramePixels(copy);
     }();
     for (unsigned y = 0; y < last.getSize().y; ++y)
     {
@@ -126,8 +126,8 @@ TEST_F(ShippedContent, EveryPlayerHasEveryRobotAnimation)
     const ContentImage* mask = content->GetImage("CollisionMap");
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->Size(), sf::Vector2u(50, 50));
-    EXPECT_TRUE(BlackAndWhite(mask->Pixels()));
-    EXPECT_EQ(mask->Pixels().getPixel(25, 25), sf::Color::Black);
+    EXPECT_TRUE(BlackAndWhite(Pixels(*mask)));
+    EXPECT_EQ(Pixels(*mask).getPixel(25, 25), sf::Color::Black);
 }
 
 TEST_F(ShippedContent, HealthBarsAreCompleteAndApart)
@@ -221,7 +221,7 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
             HealthBar& bar = *shipped.bar;
             robot.energy = 10.0f;
             bar.Update(16.0f);
-            const sf::Image& sheet = bar.GetBar()->GetSheet()->Pixels();
+            const sf::Image sheet = Pixels(*bar.GetBar()->GetSheet());
             const sf::IntRect full = bar.GetBar()->GetSprite()->getTextureRect();
             const auto own = Columns(sheet, full);
             const std::set<std::vector<sf::Uint32>> ownColumns(own.begin(), own.end());
@@ -261,7 +261,7 @@ TEST_F(ShippedContent, BulletsAndEffects)
     EXPECT_TRUE(bullet->IsLooping());
     const auto bulletMask = content->GetAnimation("C_bullet", "bullet", nullptr);
     ASSERT_NE(bulletMask->GetSprite(), nullptr);
-    const sf::Image mask = bulletMask->GetCurrentFrameImage();
+    const sf::Image mask = FramePixels(*bulletMask);
     EXPECT_TRUE(BlackAndWhite(mask));
     EXPECT_EQ(mask.getPixel(static_cast<unsigned>(bulletMask->GetPivot().x),
                             static_cast<unsigned>(bulletMask->GetPivot().y)),
@@ -328,10 +328,10 @@ TEST_F(ShippedContent, PowerUpsAndTheirSpawnPoints)
             IniFile(std::string("Config/PowerUp/") + kind + ".ini").Section(kind);
         const ContentImage* mask = content->GetImage(definition.Value("CollisionMapIMG"));
         ASSERT_NE(mask, nullptr) << kind;
-        EXPECT_TRUE(BlackAndWhite(mask->Pixels())) << kind;
+        EXPECT_TRUE(BlackAndWhite(Pixels(*mask))) << kind;
         EXPECT_EQ(
-            mask->Pixels().getPixel(static_cast<unsigned>(ToFloat(definition.Value("PivotX"))),
-                                    static_cast<unsigned>(ToFloat(definition.Value("PivotY")))),
+            Pixels(*mask).getPixel(static_cast<unsigned>(ToFloat(definition.Value("PivotX"))),
+                                   static_cast<unsigned>(ToFloat(definition.Value("PivotY")))),
             sf::Color::Black)
             << kind;
         EXPECT_GT(ToFloat(definition.Value("PowerUpVisibleTimer")), 1000.0f) << kind;
@@ -345,7 +345,7 @@ TEST_F(ShippedContent, PowerUpsAndTheirSpawnPoints)
     const int points = ToInt(settings.Section("Settings").Value("TotalSpawnPoints"));
     EXPECT_GE(points, 1);
     EXPECT_GT(ToFloat(settings.Section("Settings").Value("StartTimer")), 0.0f);
-    const sf::Image& deathZone = content->GetImage("arena_01_collision")->Pixels();
+    const sf::Image deathZone = Pixels(*content->GetImage("arena_01_collision"));
     IniFile walls("Config/Level1Walls.txt");
     for (int n = 1; n <= points; ++n)
     {

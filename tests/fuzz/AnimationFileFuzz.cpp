@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the animation-file reader and builds every animation it
 // accepts on a small sheet: cutting frames, stepping them both ways and copying a
-// frame's pixels must stay inside the sheet, whatever the file says.
+// frame's mask must stay inside the sheet, whatever the file says.
 #include "Core/AnimationFile.h"
 #include "Core/ContentImage.h"
 #include "Core/SpriteAnimation.h"
@@ -16,6 +16,14 @@ const ContentImage& Sheet()
     {
         sf::Image pixels;
         pixels.create(64, 48, sf::Color(200, 100, 50, 128));
+        // Some solid pixels, so that cutting a frame's mask copies something.
+        for (unsigned y = 0; y < 48; ++y)
+        {
+            for (unsigned x = y % 3; x < 64; x += 3)
+            {
+                pixels.setPixel(x, y, sf::Color::Black);
+            }
+        }
         ContentImage image;
         image.LoadFromImage(pixels);
         return image;
@@ -42,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int step = 0; step < 3; ++step)
             {
                 animation.Update(definition.delay + 1.0f);
-                const sf::Image frame = animation.GetCurrentFrameImage();
+                const CollisionMask frame = animation.GetCurrentFrameMask();
                 const sf::IntRect shown = animation.GetFrameRects()[animation.GetCurrentFrame()];
-                if (frame.getSize() != sf::Vector2u(shown.width, shown.height))
+                if (frame.Size() != sf::Vector2u(shown.width, shown.height))
                 {
                     std::abort();
                 }

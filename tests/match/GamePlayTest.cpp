@@ -5,6 +5,7 @@
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 
+#include <filesystem>
 #include <initializer_list>
 
 namespace
@@ -420,9 +421,9 @@ TEST_F(GamePlayTest, EventsPostedWhileEventsAreHandledWaitForTheNextUpdate)
     EXPECT_TRUE(rules.QueuedEvents().empty());
 }
 
-TEST_F(GamePlayTest, TheDeathZoneLiesAtTheFieldsMiddleWithTheArenasMaskWhenThereIsOne)
+// An arena's mask whose void is its left half.
+void WriteHalfVoidMask(const std::filesystem::path& file)
 {
-    // The void is the left half of the arena's mask.
     sf::Image mask;
     mask.create(1920, 1080, sf::Color::White);
     for (unsigned x = 0; x < 960; ++x)
@@ -432,7 +433,12 @@ TEST_F(GamePlayTest, TheDeathZoneLiesAtTheFieldsMiddleWithTheArenasMaskWhenThere
             mask.setPixel(x, y, sf::Color::Black);
         }
     }
-    ASSERT_TRUE(mask.saveToFile((folder.path / "Content/arena_mask.png").string()));
+    ASSERT_TRUE(mask.saveToFile(file.string()));
+}
+
+TEST_F(GamePlayTest, TheDeathZoneLiesAtTheFieldsMiddleWithTheArenasMaskWhenThereIsOne)
+{
+    WriteHalfVoidMask(folder.path / "Content/arena_mask.png");
 
     for (const bool withMask : {false, true})
     {
@@ -451,13 +457,50 @@ TEST_F(GamePlayTest, TheDeathZoneLiesAtTheFieldsMiddleWithTheArenasMaskWhenThere
         EXPECT_EQ(zone->position, rules.fieldMiddle);
         EXPECT_EQ(zone->GetPivot(), sf::Vector2f(960.0f, 540.0f));
         const ContentImage* arenaMask = content.GetImage("arena_01_collision");
-        EXPECT_EQ(zone->GetMask(), arenaMask ? &arenaMask->Pixels() : nullptr);
+        EXPECT_EQ(zone->GetMask(), arenaMask ? &arenaMask->Mask() : nullptr);
 
         Player* overVoid = static_cast<Player*>(entities.AddEntity(Robot(0, {300.0f, 540.0f})));
         Player* onPlatform = static_cast<Player*>(entities.AddEntity(Robot(2, {1600.0f, 540.0f})));
         entities.Update(10.0f);
         rules.Update(10.0f);
         EXPECT_EQ(overVoid->energy == 0.0f, withMask);
+        EXPECT_EQ(onPlatform->energy, 10.0f);
+    }
+}
+
+TEST_F(GamePlayTest, TheMasksAreThoseLoadedAtStartUpWhateverBecomesOfThePictureFiles)
+{
+    WriteHalfVoidMask(folder.path / "Content/arena_mask.png");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(content.LoadImage("arena_01_collision", "Content/arena_mask.png"));
+    testing::internal::GetCapturedStdout();
+
+    for (const bool removed : {false, true})
+    {
+        SCOPED_TRACE(removed ? "the pictures' files removed" : "the pictures' files overwritten");
+        // The death zone's and the robots' pictures alike.
+        for (const auto& file : std::filesystem::directory_iterator(folder.path / "Content"))
+        {
+            if (file.path().extension() == ".png")
+            {
+                if (removed)
+                {
+                    std::filesystem::remove(file.path());
+                }
+                else
+                {
+                    ASSERT_TRUE(WritePng(file.path(), 2, 2, sf::Color::White));
+                }
+            }
+        }
+        EntityManager& entities = *arena.GetEntityManager();
+        entities.Clear();
+        GamePlay& rules = StartMatch({});
+        Player* overVoid = static_cast<Player*>(entities.AddEntity(Robot(0, {300.0f, 540.0f})));
+        Player* onPlatform = static_cast<Player*>(entities.AddEntity(Robot(2, {1600.0f, 540.0f})));
+        entities.Update(10.0f);
+        rules.Update(10.0f);
+        EXPECT_EQ(overVoid->energy, 0.0f);
         EXPECT_EQ(onPlatform->energy, 10.0f);
     }
 }

@@ -46,8 +46,9 @@ TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
     EXPECT_EQ(robot->animations.size(), 16u * 6u + 1u);
     ASSERT_NE(robot->GetMask(), nullptr);
     EXPECT_EQ(robot->GetPivot(), sf::Vector2f(25.0f, 25.0f));
-    EXPECT_NE(robot->fireSound.getBuffer(), nullptr);
-    EXPECT_EQ(robot->transformSound.getBuffer(), nullptr) << "no such sound: stays silent";
+    ASSERT_TRUE(robot->fireSound);
+    EXPECT_NE(robot->fireSound->getBuffer(), nullptr);
+    EXPECT_FALSE(robot->transformSound) << "no such sound: stays silent";
     ASSERT_NE(robot->GetHealthBar(), nullptr);
     EXPECT_EQ(robot->GetHealthBar()->GetPlayer(), robot.get());
 }
@@ -99,7 +100,8 @@ TEST_F(DefinitionTest, TheMatchCopyKeepsTheRobotAndTakesOverItsBar)
     EXPECT_EQ(copy->mouse, &mouse);
     EXPECT_EQ(copy->victoryName, "Green");
     EXPECT_EQ(copy->animations.size(), menuRobot->animations.size());
-    EXPECT_EQ(copy->fireSound.getBuffer(), menuRobot->fireSound.getBuffer());
+    ASSERT_TRUE(copy->fireSound && menuRobot->fireSound);
+    EXPECT_EQ(copy->fireSound->getBuffer(), menuRobot->fireSound->getBuffer());
     ASSERT_NE(copy->circleAnimation, nullptr);
 
     EXPECT_EQ(copy->GetHealthBar(), bar);

@@ -168,7 +168,7 @@ TEST_F(PowerUpTest, LoadReadsItsKindsFile)
         auto token = kind.load(arena, at);
         EXPECT_EQ(token->rotation, 30.0f) << kind.name;
         EXPECT_EQ(token->layer, 2.0f) << kind.name;
-        EXPECT_EQ(token->GetMask(), &content.GetImage("token_mask")->Pixels()) << kind.name;
+        EXPECT_EQ(token->GetMask(), &content.GetImage("token_mask")->Mask()) << kind.name;
         EXPECT_EQ(token->GetPivot(), sf::Vector2f(3.0f, 4.0f)) << kind.name;
         EXPECT_EQ(token->GetMaskPosition(), at) << kind.name;
         EXPECT_EQ(token->position, at) << kind.name;

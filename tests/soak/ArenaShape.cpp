@@ -16,16 +16,16 @@ ArenaShape ArenaShape::FromLevelFile()
                       {ToFloat(level.Value("FieldSizeX")), ToFloat(level.Value("FieldSizeY"))});
 }
 
-ArenaShape ArenaShape::MeasuredOn(const sf::Image& deathZone) const
+ArenaShape ArenaShape::MeasuredOn(const CollisionMask& deathZone) const
 {
-    const sf::Vector2u size = deathZone.getSize();
+    const sf::Vector2u size = deathZone.Size();
     const int centreX = static_cast<int>(size.x / 2);
     const int centreY = static_cast<int>(size.y / 2);
-    // Solid as the collision test has it: no red.
+    // Not solid to the robot, which is the first of the pair the collision test reads.
     const auto platform = [&deathZone, size](int x, int y)
     {
         return x >= 0 && y >= 0 && x < static_cast<int>(size.x) && y < static_cast<int>(size.y) &&
-               deathZone.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).r != 0;
+               !deathZone.SolidAsFirst(static_cast<unsigned>(x), static_cast<unsigned>(y));
     };
     if (!platform(centreX, centreY))
     {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <SFML/Graphics/Image.hpp>
+#include "Core/CollisionMask.h"
+
 #include <SFML/System/Vector2.hpp>
 
 // The platform as the soak's bot pictures it: an ellipse of the level's field size
@@ -14,7 +15,7 @@ public:
     // The same middle with the platform's size measured on the death zone's mask (laid
     // with its centre on the middle), where the void is solid. Unchanged when the mask
     // has no platform at its centre.
-    ArenaShape MeasuredOn(const sf::Image& deathZone) const;
+    ArenaShape MeasuredOn(const CollisionMask& deathZone) const;
 
     // 0 in the middle, 1 on the rim, beyond 1 over the void.
     float Reach(sf::Vector2f at) const;

@@ -71,7 +71,7 @@ SoakRun::SoakRun() : arena(ArenaShape::FromLevelFile()), random(20240611)
     // The robots die where the match's death zone says, which is what the bot steers by.
     if (const ContentImage* deathZone = content.GetImage("arena_01_collision"))
     {
-        arena = arena.MeasuredOn(deathZone->Pixels());
+        arena = arena.MeasuredOn(deathZone->Mask());
     }
 }
 

@@ -28,11 +28,11 @@ namespace
 class Body : public Entity, public CollisionMap
 {
 public:
-    Body(const sf::Image* mask, sf::Vector2f pivot, std::uint32_t flags = 0)
+    Body(const CollisionMask* mask, sf::Vector2f pivot, std::uint32_t flags = 0)
         : Entity({}, flags, nullptr), CollisionMap(mask, pivot)
     {
     }
-    Body(std::unique_ptr<sf::Image> mask, sf::Vector2f pivot)
+    Body(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot)
         : Entity({}, 0, nullptr), CollisionMap(std::move(mask), pivot)
     {
     }
@@ -55,7 +55,10 @@ public:
 class MapFirstBody : public CollisionMap, public Entity
 {
 public:
-    explicit MapFirstBody(const sf::Image* mask) : CollisionMap(mask, {}), Entity({}, 0, nullptr) {}
+    explicit MapFirstBody(const CollisionMask* mask)
+        : CollisionMap(mask, {}), Entity({}, 0, nullptr)
+    {
+    }
 
     void Draw(const float&) override {}
 };
@@ -71,7 +74,7 @@ public:
 class LabelledBody : public Label, public Body
 {
 public:
-    explicit LabelledBody(const sf::Image* mask) : Body(mask, {}) {}
+    explicit LabelledBody(const CollisionMask* mask) : Body(mask, {}) {}
 };
 
 sf::Color ColorOf(char c)
@@ -92,21 +95,21 @@ sf::Color ColorOf(char c)
 }
 
 // A mask drawn as text: '#' black, '.' white, 'r', 'g' and 'b' pure red, green, blue.
-sf::Image Mask(const std::vector<std::string>& rows)
+CollisionMask Mask(const std::vector<std::string>& rows)
 {
     sf::Image image;
     image.create(static_cast<unsigned>(rows[0].size()), static_cast<unsigned>(rows.size()));
     for (unsigned y = 0; y < rows.size(); ++y)
         for (unsigned x = 0; x < rows[y].size(); ++x)
             image.setPixel(x, y, ColorOf(rows[y][x]));
-    return image;
+    return CollisionMask(image);
 }
 
-sf::Image Filled(unsigned width, unsigned height, sf::Color color)
+CollisionMask Filled(unsigned width, unsigned height, sf::Color color)
 {
     sf::Image image;
     image.create(width, height, color);
-    return image;
+    return CollisionMask(image);
 }
 
 // Both implementations give `expected` for the pair in this order.
@@ -120,7 +123,7 @@ using Bounds = CollisionMap::Bounds;
 
 TEST(CollisionMap, BoundsAreZeroUntilPlaced)
 {
-    const sf::Image mask = Filled(4, 4, sf::Color::Black);
+    const CollisionMask mask = Filled(4, 4, sf::Color::Black);
     Body body(&mask, {1.0f, 1.0f});
     EXPECT_EQ(body.GetBounds(), (Bounds{0, 0, 0, 0}));
     EXPECT_EQ(body.GetMask(), &mask);
@@ -147,7 +150,7 @@ TEST(CollisionMap, SetPositionTruncatesTheBoxTowardZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "position " << c.position.x << ", " << c.position.y);
-        const sf::Image mask = Filled(c.size.x, c.size.y, sf::Color::Black);
+        const CollisionMask mask = Filled(c.size.x, c.size.y, sf::Color::Black);
         Body body(&mask, c.pivot);
         body.SetPosition(c.position);
         EXPECT_EQ(body.GetBounds(), c.expected);
@@ -165,9 +168,9 @@ TEST(CollisionMap, MapWithoutMaskIsAUnitSquare)
 
 TEST(CollisionMap, CopyBorrowsTheMaskAndStartsAtZero)
 {
-    Body original(std::make_unique<sf::Image>(Filled(6, 6, sf::Color::Black)), {3.0f, 3.0f});
+    Body original(std::make_unique<CollisionMask>(Filled(6, 6, sf::Color::Black)), {3.0f, 3.0f});
     original.SetPosition({50.0f, 50.0f});
-    const sf::Image wallMask = Filled(6, 6, sf::Color::Black);
+    const CollisionMask wallMask = Filled(6, 6, sf::Color::Black);
     Body wall(&wallMask, {0.0f, 0.0f});
     wall.SetPosition({10.0f, 10.0f});
 
@@ -189,7 +192,7 @@ TEST(CollisionMap, CopyBorrowsTheMaskAndStartsAtZero)
 
 TEST(CollisionMap, DrawDebugShowsTheMaskWithItsPivotOnThePosition)
 {
-    const sf::Image mask = Mask({"....", "....", ".#.."});
+    const CollisionMask mask = Mask({"....", "....", ".#.."});
     Body body(&mask, {1.0f, 1.0f});
     Body empty;
     empty.SetPosition({5.0f, 5.0f});
@@ -288,8 +291,8 @@ TEST(PixelOverlap, EdgeCases)
     for (const OverlapCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const sf::Image maskA = Mask(c.a.mask);
-        const sf::Image maskB = Mask(c.b.mask);
+        const CollisionMask maskA = Mask(c.a.mask);
+        const CollisionMask maskB = Mask(c.b.mask);
         Body a(&maskA, c.a.pivot);
         Body b(&maskB, c.b.pivot);
         a.SetPosition(c.a.position);
@@ -315,13 +318,13 @@ TEST(PixelOverlap, FirstMaskReadsRedSecondReadsGreenAndBlue)
         {sf::Color(0, 0, 1, 255), true, false}, {sf::Color(255, 255, 255, 0), false, false},
     };
     // Masks of 2 x 2 at -0.5 have a box of one pixel, sampled once, on pixel (0, 0).
-    const sf::Image black = Filled(2, 2, sf::Color::Black);
+    const CollisionMask black = Filled(2, 2, sf::Color::Black);
     Body solid(&black, {});
     solid.SetPosition({-0.5f, -0.5f});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "colour " << c.color.toInteger());
-        const sf::Image mask = Filled(2, 2, c.color);
+        const CollisionMask mask = Filled(2, 2, c.color);
         Body coloured(&mask, {});
         coloured.SetPosition({-0.5f, -0.5f});
         EXPECT_EQ(PixelOverlap(&coloured, &solid), c.solidAsFirst);
@@ -333,12 +336,12 @@ TEST(PixelOverlap, FirstMaskReadsRedSecondReadsGreenAndBlue)
 
 TEST(PixelOverlap, MapWithoutMaskNeverOverlaps)
 {
-    const sf::Image black = Filled(20, 20, sf::Color::Black);
+    const CollisionMask black = Filled(20, 20, sf::Color::Black);
     Body solid(&black, {});
     solid.SetPosition({-5.5f, -5.5f});
     Body unmade;
-    Body borrowedNothing(static_cast<const sf::Image*>(nullptr), {});
-    Body ownedNothing(std::unique_ptr<sf::Image>(), {});
+    Body borrowedNothing(static_cast<const CollisionMask*>(nullptr), {});
+    Body ownedNothing(std::unique_ptr<CollisionMask>(), {});
     for (Body* empty : {&unmade, &borrowedNothing, &ownedNothing})
         for (sf::Vector2f at : {sf::Vector2f(0.0f, 0.0f), sf::Vector2f(2.5f, 3.5f)})
         {
@@ -351,7 +354,7 @@ TEST(PixelOverlap, MapWithoutMaskNeverOverlaps)
 
 TEST(PixelOverlap, EntityWithoutCollisionMapNeverOverlaps)
 {
-    const sf::Image black = Filled(20, 20, sf::Color::Black);
+    const CollisionMask black = Filled(20, 20, sf::Color::Black);
     Body solid(&black, {});
     solid.SetPosition({0.0f, 0.0f});
     Ghost ghost;
@@ -362,7 +365,7 @@ TEST(PixelOverlap, EntityWithoutCollisionMapNeverOverlaps)
 
 TEST(PixelOverlap, FindsTheMapWhereverTheClassKeepsIt)
 {
-    const sf::Image black = Filled(8, 8, sf::Color::Black);
+    const CollisionMask black = Filled(8, 8, sf::Color::Black);
     Body body(&black, {});
     MapFirstBody mapFirst(&black);
     LabelledBody labelled(&black);
@@ -389,7 +392,7 @@ TEST(PixelOverlap, FindsTheMapWhereverTheClassKeepsIt)
 
 TEST(PixelOverlap, LooksAtNoFlags)
 {
-    const sf::Image black = Filled(8, 8, sf::Color::Black);
+    const CollisionMask black = Filled(8, 8, sf::Color::Black);
     Body dead(&black, {}, EntityFlags::Dead | EntityFlags::NoCollide);
     Body inactive(&black, {}, EntityFlags::Static);
     dead.SetPosition({0.0f, 0.0f});
@@ -403,8 +406,8 @@ TEST(PixelOverlap, SampleThatWouldReadPastTheImageIsNotSolid)
     // Near 2^23 a float steps by whole pixels: this 11-pixel mask gets a 12-pixel box, and
     // the box's last column falls on local 11, one past the image. All-black masks show
     // the read is skipped rather than run into the next row.
-    const sf::Image mask = Filled(11, 4, sf::Color::Black);
-    const sf::Image probeMask = Filled(4, 4, sf::Color::Black);
+    const CollisionMask mask = Filled(11, 4, sf::Color::Black);
+    const CollisionMask probeMask = Filled(4, 4, sf::Color::Black);
     Body wide(&mask, {0.625f, 0.0f});
     Body probe(&probeMask, {0.5f, 0.0f});
     wide.SetPosition({-8388611.0f, 0.5f});
@@ -462,9 +465,9 @@ public:
     {
         for (int i = 0; i < 160; ++i)
             masks.push_back(RandomMask(Size(), Size()));
-        for (const sf::Image& mask : masks)
+        for (const CollisionMask& mask : masks)
             for (int i = 0; i < 2; ++i)
-                small.push_back(std::make_unique<Body>(&mask, RandomPivot(mask.getSize())));
+                small.push_back(std::make_unique<Body>(&mask, RandomPivot(mask.Size())));
         deathZone = DeathZoneMask();
         large.push_back(std::make_unique<Body>(&deathZone, sf::Vector2f(0.0f, 0.0f)));
         large.push_back(std::make_unique<Body>(&deathZone, sf::Vector2f(960.5f, 540.25f)));
@@ -506,7 +509,7 @@ private:
         return color;
     }
 
-    sf::Image RandomMask(unsigned width, unsigned height)
+    CollisionMask RandomMask(unsigned width, unsigned height)
     {
         sf::Image mask;
         mask.create(width, height, sf::Color::White);
@@ -527,11 +530,11 @@ private:
                 else if (kind == 3 && Chance(0.03))
                     mask.setPixel(x, y, PureColor());
             }
-        return mask;
+        return CollisionMask(mask);
     }
 
     // A black border around a white floor with black and coloured blots on it.
-    sf::Image DeathZoneMask()
+    CollisionMask DeathZoneMask()
     {
         sf::Image mask;
         mask.create(1920, 1080, sf::Color::Black);
@@ -547,7 +550,7 @@ private:
                 for (unsigned dx = 0; dx < 5; ++dx)
                     mask.setPixel(x + dx, y + dy, color);
         }
-        return mask;
+        return CollisionMask(mask);
     }
 
     // Whole, a few float steps from whole, in eighths, or anywhere in between.
@@ -597,8 +600,8 @@ private:
     void PlacePair(Body& a, Body& b)
     {
         a.SetPosition({Jitter(Home()), Jitter(Home())});
-        const sf::Vector2u sizeA = a.GetMask()->getSize();
-        const sf::Vector2u sizeB = b.GetMask()->getSize();
+        const sf::Vector2u sizeA = a.GetMask()->Size();
+        const sf::Vector2u sizeB = b.GetMask()->Size();
         const CollisionMap::Bounds& box = a.GetBounds();
         auto near = [&](int begin, unsigned extentA, unsigned extentB, float pivot)
         {
@@ -615,7 +618,7 @@ private:
         std::ostringstream text;
         text.precision(9);
         for (const Body* body : {&first, &second})
-            text << "mask " << body->GetMask()->getSize().x << "x" << body->GetMask()->getSize().y
+            text << "mask " << body->GetMask()->Size().x << "x" << body->GetMask()->Size().y
                  << " pivot " << body->GetPivot().x << "," << body->GetPivot().y << " at "
                  << body->GetMaskPosition().x << "," << body->GetMaskPosition().y << "; ";
         text << "reference says " << expected;
@@ -623,8 +626,8 @@ private:
     }
 
     std::mt19937 random{20240611};
-    std::vector<sf::Image> masks;
-    sf::Image deathZone;
+    std::vector<CollisionMask> masks;
+    CollisionMask deathZone;
     std::vector<std::unique_ptr<Body>> small;
     std::vector<std::unique_ptr<Body>> large;
 };

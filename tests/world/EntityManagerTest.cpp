@@ -2,6 +2,7 @@
 
 #include "world/CollisionMap.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,13 +14,13 @@ namespace
 using Log = std::vector<std::string>;
 
 // A solid 4 x 4 mask: probes whose boxes meet touch.
-const sf::Image& SolidMask()
+const CollisionMask& SolidMask()
 {
-    static const sf::Image mask = []
+    static const CollisionMask mask = []
     {
         sf::Image image;
         image.create(4, 4, sf::Color::Black);
-        return image;
+        return CollisionMask(image);
     }();
     return mask;
 }

@@ -37,13 +37,13 @@ public:
         SetPosition(at);
     }
     void Draw(const float&) override {}
-    static const sf::Image& Mask()
+    static const CollisionMask& Mask()
     {
-        static const sf::Image mask = []
+        static const CollisionMask mask = []
         {
             sf::Image image;
             image.create(4, 4, sf::Color::Black);
-            return image;
+            return CollisionMask(image);
         }();
         return mask;
     }
@@ -128,7 +128,7 @@ TEST_F(LevelFiles, WallsComeFromEverySectionInSortedOrder)
     EXPECT_EQ(first.animationName, "block");
     ASSERT_NE(const_cast<Wall&>(first).FindAnimation("block"), nullptr);
     ASSERT_NE(first.GetMask(), nullptr);
-    EXPECT_EQ(first.GetMask()->getSize(), sf::Vector2u(20, 10));
+    EXPECT_EQ(first.GetMask()->Size(), sf::Vector2u(20, 10));
     EXPECT_EQ(first.GetPivot(), sf::Vector2f(10, 5));
     EXPECT_EQ(first.GetBounds(), (CollisionMap::Bounds{90, 45, 110, 55}));
 
@@ -239,15 +239,16 @@ TEST_F(LevelFiles, LevelSettingsAndMissingFiles)
 
 TEST_F(LevelFiles, DeathZoneKillsWhereItsMaskIsBlack)
 {
-    sf::Image arena;
-    arena.create(200, 100, sf::Color::White);
+    sf::Image picture;
+    picture.create(200, 100, sf::Color::White);
     for (unsigned x = 0; x < 50; ++x)
     {
         for (unsigned y = 0; y < 100; ++y)
         {
-            arena.setPixel(x, y, sf::Color::Black);
+            picture.setPixel(x, y, sf::Color::Black);
         }
     }
+    const CollisionMask arena(picture);
     DeathZone zone({500, 300}, 0, &state, {100, 50}, &arena);
     EXPECT_EQ(zone.flags, EntityFlags::Collides | EntityFlags::Static | EntityFlags::Active);
     Pebble inVoid({420, 300});

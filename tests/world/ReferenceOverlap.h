@@ -8,7 +8,6 @@
 #include "world/Entity.h"
 
 #include <SFML/Graphics/Color.hpp>
-#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 
 namespace reference
@@ -21,15 +20,19 @@ inline float Local(int c, float position, float pivot)
     return static_cast<float>(c) - (position - pivot);
 }
 
-// A map without a mask reads white, and so does a read that would run past the image.
+// The mask's pixel in the colours the rules read: red 0 where it is solid to the first
+// map of a pair, green and blue 0 where to the second. A map without a mask reads white,
+// and so does a read that would run past the mask.
 inline sf::Color PixelAt(const CollisionMap& map, float x, float y)
 {
-    const sf::Image* mask = map.GetMask();
+    const CollisionMask* mask = map.GetMask();
     const unsigned column = static_cast<unsigned>(x);
     const unsigned row = static_cast<unsigned>(y);
-    if (!mask || column >= mask->getSize().x || row >= mask->getSize().y)
+    if (!mask || column >= mask->Size().x || row >= mask->Size().y)
         return sf::Color::White;
-    return mask->getPixel(column, row);
+    const sf::Uint8 red = mask->SolidAsFirst(column, row) ? 0 : 255;
+    const sf::Uint8 greenBlue = mask->SolidAsSecond(column, row) ? 0 : 255;
+    return sf::Color(red, greenBlue, greenBlue);
 }
 
 inline bool PixelOverlap(Entity* a, Entity* b)
