@@ -119,11 +119,17 @@ void StartMeny::Join(int mouseNumber)
     {
         ++number;
     }
-    const sf::Vector2f spawn(480.0f + 100.0f * static_cast<float>(mouseNumber), 800.0f);
-    Player* robot = static_cast<Player*>(
-        entityManager->AddEntity(LoadPlayer(0, number, mouseNumber, spawn, *this)));
+    Player* robot = static_cast<Player*>(entityManager->AddEntity(
+        LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *this)));
     joinedPlayers.push_back(robot);
     robot->Activate();
+}
+
+sf::Vector2f StartMeny::SpawnPoint(int mouseNumber)
+{
+    const float x = 480.0f + 100.0f * static_cast<float>(mouseNumber);
+    return sf::Vector2f(std::clamp(x, FenceLeft + SpawnInset, FenceRight - SpawnInset),
+                        FenceBottom - SpawnInset);
 }
 
 void StartMeny::Remove(Player* robot)

@@ -77,19 +77,27 @@ TEST_F(MenuTest, MiceMovedInOneFrameJoinInMouseOrderWithTheLowestFreeNumbers)
     EXPECT_EQ(RobotOf(7)->playerNumber, 1);
 }
 
-TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberInsideTheFence)
+TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberWithTheWholeRobotInsideTheFence)
 {
     struct Case
     {
         int mouse;
         float x;
     };
-    for (const Case& c : {Case{3, 780.0f}, Case{0, 480.0f}, Case{12, 1620.0f}})
+    for (const Case& c : {Case{3, 780.0f}, Case{0, 480.0f}, Case{10, 1480.0f}, Case{12, 1564.0f}})
     {
         Sideways(c.mouse);
         menu.Update(10.0f);
         ASSERT_NE(RobotOf(c.mouse), nullptr) << c.mouse;
-        EXPECT_EQ(RobotOf(c.mouse)->position, sf::Vector2f(c.x, 780.0f)) << c.mouse;
+        EXPECT_EQ(RobotOf(c.mouse)->position, sf::Vector2f(c.x, 724.0f)) << c.mouse;
+    }
+    for (Player* robot : menu.JoinedPlayers())
+    {
+        const sf::Vector2f at = robot->position;
+        EXPECT_GE(at.x - StartMeny::SpawnInset, StartMeny::FenceLeft) << at.x;
+        EXPECT_LE(at.x + StartMeny::SpawnInset, StartMeny::FenceRight) << at.x;
+        EXPECT_GE(at.y - StartMeny::SpawnInset, StartMeny::FenceTop) << at.y;
+        EXPECT_LE(at.y + StartMeny::SpawnInset, StartMeny::FenceBottom) << at.y;
     }
 }
 
@@ -109,7 +117,7 @@ TEST_F(MenuTest, IdleRobotsLeaveAndTheirMouseJoinsAgain)
     menu.Update(10.0f);
     ASSERT_NE(RobotOf(1), nullptr);
     EXPECT_EQ(menu.JoinedPlayers().size(), 1u);
-    EXPECT_EQ(RobotOf(1)->position, sf::Vector2f(580.0f, 780.0f));
+    EXPECT_EQ(RobotOf(1)->position, StartMeny::SpawnPoint(1));
 }
 
 // Puts the robot of `mouse` on the start box; the box sees it in the next entity update.
