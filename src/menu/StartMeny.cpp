@@ -3,6 +3,7 @@
 #include "Core/ContentManager.h"
 #include "Core/StateManager.h"
 #include "gui/GuiText.h"
+#include "gui/ReadableText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/PlayState.h"
@@ -12,6 +13,14 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
+
+namespace
+{
+// The countdown digit stands big beside the start box, where the players steering onto
+// the box are looking.
+const sf::Vector2f CountdownPlace(1160.0f, 430.0f);
+constexpr unsigned int CountdownSize = 64;
+} // namespace
 
 StartMeny::StartMeny() = default;
 
@@ -30,8 +39,9 @@ void StartMeny::Init()
         music.setLoop(true);
         music.play();
     }
-    countdownText = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"),
-                                              sf::Vector2f(65.0f, 280.0f), this);
+    countdownText =
+        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), CountdownPlace, this);
+    countdownText->text.setCharacterSize(CountdownSize);
     countdownText->text.setScale(2.0f, 2.0f);
     countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
     if (const ContentImage* picture = contentManager->GetImage("MenuForeground"))
@@ -179,6 +189,7 @@ void StartMeny::Draw(float frameTime)
     window->draw(foreground);
     if (startBox && startBox->ContactCount() > 0)
     {
+        ReadableText::CentreOn(countdownText->text, CountdownPlace);
         countdownText->Draw(frameTime);
     }
     window->display();

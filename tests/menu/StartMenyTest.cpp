@@ -4,6 +4,7 @@
 
 #include "Core/StateManager.h"
 #include "gui/GuiText.h"
+#include "gui/ReadableText.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
@@ -16,6 +17,9 @@ class MenuTest : public RobotWorld
 protected:
     explicit MenuTest(int mice = 13) : RobotWorld(mice)
     {
+        testing::internal::CaptureStdout();
+        content.LoadFont("ausprobe", SystemFont());
+        testing::internal::GetCapturedStdout();
         input.Init();
         menu.Initialize(&manager, &window, &content, &input);
     }
@@ -182,6 +186,34 @@ TEST_F(CountdownTest, TheDigitShowsTheSecondsStarted)
         menu.Update(s.frame);
         EXPECT_EQ(menu.Countdown(), s.left);
         EXPECT_EQ(Digit(), s.digit) << s.left;
+    }
+}
+
+TEST_F(CountdownTest, TheDigitStandsBigAndOutlinedInTheYardBesideTheStartBox)
+{
+    menu.Update(10.0f);
+    for (const float frame : {1.0f, 1000.0f, 1000.0f})
+    {
+        menu.Update(frame);
+        ASSERT_GT(menu.GetStartBox()->ContactCount(), 0);
+        menu.Draw(frame);
+        const sf::Text& digit = menu.GetCountdownText()->text;
+        SCOPED_TRACE(std::string(digit.getString()));
+        const sf::FloatRect shape = digit.getGlobalBounds();
+        EXPECT_GE(shape.height, 80.0f) << "as tall as a robot and a half";
+        EXPECT_GE(shape.left, StartMeny::FenceLeft);
+        EXPECT_LE(shape.left + shape.width, StartMeny::FenceRight);
+        EXPECT_GE(shape.top, StartMeny::FenceTop);
+        EXPECT_LE(shape.top + shape.height, StartMeny::FenceBottom);
+        // Right beside the box, not over the robots standing on it.
+        const sf::Vector2f box = menu.GetStartBox()->position;
+        EXPECT_GE(shape.left, box.x + 80.0f);
+        EXPECT_LE(shape.left, box.x + 160.0f);
+        EXPECT_NEAR(shape.top + shape.height * 0.5f, box.y, 1.0f);
+        // Outlined as the match's texts are.
+        EXPECT_GT(digit.getOutlineThickness(), 0.0f);
+        EXPECT_EQ(digit.getOutlineColor(), ReadableText::OutlineFor(digit.getFillColor()));
+        EXPECT_EQ(digit.getFillColor(), sf::Color(0, 200, 0, 255));
     }
 }
 
