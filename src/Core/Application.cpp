@@ -11,6 +11,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/Window/VideoMode.hpp>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -84,6 +85,17 @@ bool StyleForMode(int mode, sf::Uint32& style)
         return false;
     }
 }
+
+// The window's top-left corner for a window centred on the desktop; a window larger
+// than the desktop keeps its title bar on screen.
+sf::Vector2i CentredOnDesktop(sf::Vector2u windowSize)
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const auto centred = [](unsigned screen, unsigned window)
+    { return screen > window ? static_cast<int>((screen - window) / 2) : 0; };
+    return sf::Vector2i(centred(desktop.width, windowSize.x),
+                        centred(desktop.height, windowSize.y));
+}
 } // namespace
 
 Application::Application(StateFactory firstState) : makeFirstState(std::move(firstState)) {}
@@ -109,6 +121,12 @@ std::unique_ptr<sf::RenderWindow> Application::CreateGameWindow(IniSection windo
     if (!window->isOpen())
     {
         return nullptr;
+    }
+    // The library's own centring swaps the desktop's width and height, which pushes a
+    // wide window down off the screen; a full-screen window has no place to choose.
+    if (style != sf::Style::Fullscreen)
+    {
+        window->setPosition(CentredOnDesktop(window->getSize()));
     }
     return window;
 }

@@ -62,6 +62,15 @@ SpriteAnimation::SpriteAnimation(const SpriteAnimation& other)
     }
 }
 
+void SpriteAnimation::UpdateAt(sf::Vector2f point, float elapsed)
+{
+    if (sprite)
+    {
+        sprite->setPosition(point);
+    }
+    Update(elapsed);
+}
+
 void SpriteAnimation::Update(float elapsed)
 {
     if (direction == 0 || !sprite)

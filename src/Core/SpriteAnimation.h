@@ -33,6 +33,9 @@ public:
 
     // Advances by the elapsed milliseconds: at most one frame per call.
     void Update(float elapsed);
+    // Puts the sprite at `point`, then advances: the one order in which everything that
+    // moves shows itself, so a frame never draws a part of it where it stood before.
+    void UpdateAt(sf::Vector2f point, float elapsed);
     // Back to the first frame of the current direction.
     void Restart();
     void Draw();

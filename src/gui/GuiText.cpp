@@ -2,6 +2,7 @@
 
 #include "Core/BaseState.h"
 #include "Core/SpriteBatch.h"
+#include "gui/ReadableText.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -31,5 +32,7 @@ void GuiText::Draw(const float&)
     {
         batch->Flush();
     }
-    window->draw(text);
+    // Its owner may have changed the colour: the outline follows it.
+    ReadableText::Outline(text);
+    ReadableText::Draw(*window, text);
 }

@@ -10,7 +10,8 @@ class Font;
 }
 
 // A line of text in one of the game's fonts, size 30, at the element's position. Its
-// owner sets the string, colour and scale on `text` directly.
+// owner sets the string, colour and scale on `text` directly; it is drawn outlined, to
+// read over any floor.
 class GuiText : public GuiElement
 {
 public:

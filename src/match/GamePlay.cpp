@@ -3,6 +3,7 @@
 #include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/SaturatingInt.h"
+#include "gui/ReadableText.h"
 #include "match/Commentator.h"
 #include "players/Player.h"
 #include "world/DeathZone.h"
@@ -16,6 +17,10 @@
 namespace
 {
 const sf::Color TextColour(0, 0, 230, 255);
+// The middle of the victory text's words, and the top of its line.
+const sf::Vector2f VictoryPlace(960.0f, 450.0f);
+// A long name shrinks the victory text to fit the screen.
+constexpr float VictoryWidth = 1800.0f;
 constexpr int CountdownLength = 5000;      // milliseconds
 constexpr int QuietSpellLength = 15000;    // milliseconds without an event
 constexpr float DamagePauseLength = 15000; // milliseconds between two hit comments
@@ -77,9 +82,8 @@ void GamePlay::Init()
     ShowCountdown();
     countdownText.setFillColor(TextColour);
     countdownText.setPosition(960.0f, 630.0f);
-    // Centred once on the text it holds now; the winner's name later keeps this place.
     victoryText.setFillColor(TextColour);
-    victoryText.setPosition(960.0f - victoryText.getGlobalBounds().width * 0.5f, 450.0f);
+    ReadableText::CentreAcross(victoryText, VictoryPlace);
 
     const ContentManager* content = state.GetContentManager();
     if (EntityManager* entities = state.GetEntityManager())
@@ -256,6 +260,13 @@ void GamePlay::AnnounceDraw()
 
 void GamePlay::Draw(const float&)
 {
+    // Both texts stand over the arena's floor and its robots. The rules change their words
+    // and colours as the match goes on: the outlines follow the colours, and the victory
+    // text is fitted to the screen and centred on the words it says now.
+    ReadableText::Outline(countdownText);
+    ReadableText::Outline(victoryText);
+    ReadableText::FitWidth(victoryText, VictoryWidth);
+    ReadableText::CentreAcross(victoryText, VictoryPlace);
     sf::RenderWindow* window = state.GetWindow();
     if (!window)
     {
@@ -263,10 +274,10 @@ void GamePlay::Draw(const float&)
     }
     if (countdownRunning)
     {
-        window->draw(countdownText);
+        ReadableText::Draw(*window, countdownText);
     }
     if (won)
     {
-        window->draw(victoryText);
+        ReadableText::Draw(*window, victoryText);
     }
 }

@@ -4,6 +4,7 @@
 #include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
+#include "gui/ReadableText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/PlayState.h"
@@ -13,6 +14,14 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
+
+namespace
+{
+// The countdown digit stands big beside the start box, where the players steering onto
+// the box are looking.
+const sf::Vector2f CountdownPlace(1160.0f, 430.0f);
+constexpr unsigned int CountdownSize = 64;
+} // namespace
 
 StartMeny::StartMeny() = default;
 
@@ -31,8 +40,9 @@ void StartMeny::Init()
         music.SetLoop(true);
         music.Play();
     }
-    countdownText = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"),
-                                              sf::Vector2f(65.0f, 280.0f), this);
+    countdownText =
+        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), CountdownPlace, this);
+    countdownText->text.setCharacterSize(CountdownSize);
     countdownText->text.setScale(2.0f, 2.0f);
     countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
     if (const ContentImage* picture = contentManager->GetImage("MenuForeground"))
@@ -136,11 +146,17 @@ void StartMeny::Join(int mouseNumber)
     {
         ++number;
     }
-    const sf::Vector2f spawn(480.0f + 100.0f * static_cast<float>(mouseNumber), 800.0f);
-    Player* robot = static_cast<Player*>(
-        entityManager->AddEntity(LoadPlayer(0, number, mouseNumber, spawn, *this)));
+    Player* robot = static_cast<Player*>(entityManager->AddEntity(
+        LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *this)));
     joinedPlayers.push_back(robot);
     robot->Activate();
+}
+
+sf::Vector2f StartMeny::SpawnPoint(int mouseNumber)
+{
+    const float x = 480.0f + 100.0f * static_cast<float>(mouseNumber);
+    return sf::Vector2f(std::clamp(x, FenceLeft + SpawnInset, FenceRight - SpawnInset),
+                        FenceBottom - SpawnInset);
 }
 
 void StartMeny::Remove(Player* robot)
@@ -190,6 +206,7 @@ void StartMeny::Draw(float frameTime)
     window->draw(foreground);
     if (startBox && startBox->ContactCount() > 0)
     {
+        ReadableText::CentreOn(countdownText->text, CountdownPlace);
         countdownText->Draw(frameTime);
     }
     window->display();

@@ -40,6 +40,13 @@ public:
     static constexpr float FenceRight = 1620.0f;
     static constexpr float FenceBottom = 780.0f;
     static constexpr int CountdownLength = 3000; // milliseconds on the box to start
+    // How far a new robot stands from the fence: its ring (40 from its middle) clears the
+    // rail and the posts that stand into the yard.
+    static constexpr float SpawnInset = 56.0f;
+
+    // Where the robot of a mouse joins: side by side along the bottom of the yard, the
+    // whole robot inside the fence.
+    static sf::Vector2f SpawnPoint(int mouseNumber);
 
 private:
     void MakeStartBox();

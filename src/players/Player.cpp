@@ -176,14 +176,6 @@ void Player::Update(const float& dt)
     velocity -= velocity * deceleration;
     mass = energy / 100.0f;
     SetPosition(position);
-    if (circleAnimation)
-    {
-        if (sf::Sprite* sprite = circleAnimation->GetSprite())
-        {
-            sprite->setPosition(position);
-        }
-        circleAnimation->Update(dt);
-    }
     StartExplosionWhenEmpty();
     StepState(dt);
     if (mouse && playerState != PlayerState::Inactive)
@@ -191,17 +183,23 @@ void Player::Update(const float& dt)
         HandleInput(dt);
     }
     KeepOnScreen();
+    ShowWhereItIs(dt);
+    bounced = false;
+    carriedVelocity = velocity;
+}
+
+// The ring and the ball follow the robot's move of this frame together.
+void Player::ShowWhereItIs(const float& dt)
+{
+    if (circleAnimation)
+    {
+        circleAnimation->UpdateAt(position, dt);
+    }
     const std::string shown = animationName + direction;
     if (SpriteAnimation* animation = shown.empty() ? nullptr : FindAnimation(shown))
     {
-        if (sf::Sprite* sprite = animation->GetSprite())
-        {
-            sprite->setPosition(position);
-        }
-        animation->Update(dt);
+        animation->UpdateAt(position, dt);
     }
-    bounced = false;
-    carriedVelocity = velocity;
 }
 
 void Player::StartExplosionWhenEmpty()

@@ -92,6 +92,7 @@ private:
     void StepState(const float& dt);
     void BrakeAndMove(const float& dt);
     void KeepOnScreen();
+    void ShowWhereItIs(const float& dt);
     void RollBall(float motionLength, const float& dt);
     void AimTurret(sf::Vector2f motion, float motionLength);
     void FireTurret(sf::Vector2f motion, float motionLength);

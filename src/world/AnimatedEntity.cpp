@@ -23,11 +23,7 @@ void AnimatedEntity::Update(const float& dt)
     }
     if (SpriteAnimation* animation = FindAnimation(animationName))
     {
-        if (sf::Sprite* sprite = animation->GetSprite())
-        {
-            sprite->setPosition(position);
-        }
-        animation->Update(dt);
+        animation->UpdateAt(position, dt);
     }
 }
 

@@ -50,6 +50,38 @@ TEST(ApplicationWindow, OpensForTheThreeKnownModesOnly)
     }
 }
 
+TEST(ApplicationWindow, DesktopWindowsOpenCentredOnTheDesktop)
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    ASSERT_EQ(desktop.width, 1920u) << "the tests' virtual screen is 1920 x 1080";
+    ASSERT_EQ(desktop.height, 1080u);
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        sf::Vector2i corner;
+    };
+    const Case cases[] = {
+        {"1280", "720", {320, 180}},
+        {"960", "540", {480, 270}},
+        {"600", "900", {660, 90}},
+        {"1920", "1080", {0, 0}},
+        // Larger than the screen: the title bar stays on it.
+        {"2400", "1200", {0, 0}},
+    };
+    for (const char* mode : {"0", "2"})
+    {
+        for (const Case& c : cases)
+        {
+            auto window = Application::CreateGameWindow(WindowSettings(c.width, c.height, mode));
+            ASSERT_NE(window, nullptr);
+            const sf::Vector2i corner = window->getPosition();
+            EXPECT_EQ(std::make_pair(corner.x, corner.y), std::make_pair(c.corner.x, c.corner.y))
+                << c.width << " x " << c.height << " mode " << mode;
+        }
+    }
+}
+
 // Paints the four corners of the view and the middle, grabs what the window shows
 // after a few frames, then resizes the window once and grabs again.
 class CornerState : public BaseState

@@ -226,13 +226,13 @@ std::string RoundScript()
     {
         script << "mouse Mouse " << mouse << "\n";
     }
-    // Mouse 5 joins first, as Green, at (980, 780) below the start box at (1000, 430); Blue
+    // Mouse 5 joins first, as Green, at (980, 724) below the start box at (1000, 430); Blue
     // joins beside it.
     script << "at 0 move 5 10 0\nat 100 move 4 10 0\n";
     // Green rolls straight up at its top speed, which holds at any frame rate, for about
-    // half a second; a push back down about cancels its speed as it folds into a turret on
+    // 0.4 seconds; a push back down about cancels its speed as it folds into a turret on
     // the box. The button is held long enough to be seen at a few frames a second.
-    for (int at = 200; at <= 600; at += 20)
+    for (int at = 280; at <= 600; at += 20)
     {
         script << "at " << at << " move 5 0 -1000\n";
     }

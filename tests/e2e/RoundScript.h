@@ -10,12 +10,13 @@
 inline std::string RoundScript()
 {
     std::ostringstream script;
+    // Green joins first; Blue joins beside it once Green has rolled past.
     script << "mouse One\nmouse Two\n"
-           << "at 300 move 0 10 0\nat 300 move 1 10 0\n";
-    // Green rolls up and right from (480, 780) towards the box at (1000, 430)…
+           << "at 300 move 0 10 0\nat 2000 move 1 10 0\n";
+    // Green rolls up and right from (480, 724) straight at the box at (1000, 430)…
     for (int at = 1000; at <= 1800; at += 100)
     {
-        script << "at " << at << " move 0 83 -56\n";
+        script << "at " << at << " move 0 87 -49\n";
     }
     // …and folds into a turret on it, which stops it there.
     script << "at 1900 press 0 left\nat 1950 release 0 left\n";

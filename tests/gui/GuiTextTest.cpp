@@ -20,8 +20,8 @@ public:
     void Draw(float) override {}
 };
 
-// Whether anything but the cleared black is in the window.
-bool DrewAnything(const sf::RenderWindow& window)
+// Whether anything but the floor it was cleared to is in the window.
+bool DrewAnything(const sf::RenderWindow& window, sf::Color floor = sf::Color::Black)
 {
     sf::Texture copy;
     copy.create(window.getSize().x, window.getSize().y);
@@ -31,7 +31,7 @@ bool DrewAnything(const sf::RenderWindow& window)
     {
         for (unsigned y = 0; y < image.getSize().y; ++y)
         {
-            if (image.getPixel(x, y) != sf::Color::Black)
+            if (image.getPixel(x, y) != floor)
             {
                 return true;
             }
@@ -72,6 +72,27 @@ TEST(GuiText, DrawsItsLineOnlyWithAFontAndAWindow)
         window.clear(sf::Color::Black);
         line.Draw(16.0f);
         EXPECT_EQ(DrewAnything(window), c.drawsSomething);
+    }
+}
+
+// The menu's digit may roll over a robot of its own colour: its outline still shows it.
+TEST(GuiText, ALineShowsEvenOnAFloorOfItsOwnColour)
+{
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile(SystemFont()));
+    sf::RenderWindow window(sf::VideoMode(200, 60), "Tinkerfell", sf::Style::None);
+    WindowState state(&window);
+    for (const sf::Color colour :
+         {sf::Color(0, 200, 0), sf::Color::Black, sf::Color::White, sf::Color(0, 0, 230)})
+    {
+        SCOPED_TRACE(colour.toInteger());
+        GuiText line(&font, {10.0f, 5.0f}, &state);
+        line.text.setString("3");
+        line.text.setFillColor(colour);
+        window.clear(colour);
+        line.Draw(16.0f);
+        EXPECT_TRUE(DrewAnything(window, colour));
+        EXPECT_EQ(line.text.getFillColor(), colour) << "the colour stays the owner's";
     }
 }
 } // namespace

@@ -2,14 +2,44 @@
 // into the death zone the rules make.
 #include "match/Commentator.h"
 #include "players/RobotWorld.h"
+#include "support/WindowPixels.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 
+#include <SFML/Graphics/View.hpp>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 
 namespace
 {
+// Whether the middle of a text's words stands at x 960 and its line starts at y 450.
+void ExpectCentred(const sf::Text& text)
+{
+    const sf::FloatRect words = text.getGlobalBounds();
+    EXPECT_NEAR(words.left + words.width * 0.5f, 960.0f, 0.01f);
+    EXPECT_EQ(text.getPosition().y - text.getOrigin().y * text.getScale().y, 450.0f);
+}
+
+// How far apart two colours are in lightness, from 1 (alike) to 21 (black and white), as
+// measured for text on a background.
+float Contrast(sf::Color a, sf::Color b)
+{
+    const auto luminance = [](sf::Color c)
+    {
+        const auto linear = [](sf::Uint8 channel)
+        {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b) + 0.05;
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return static_cast<float>(std::max(la, lb) / std::min(la, lb));
+}
+
 // Rules that post an event of their own while answering the match's start.
 class EchoingRules : public GamePlay
 {
@@ -120,7 +150,7 @@ protected:
     }
 };
 
-TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextKeepsItsPlace)
+TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextIsCentredOnItsWords)
 {
     for (const bool withFont : {false, true})
     {
@@ -148,15 +178,116 @@ TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextKeepsIt
         EXPECT_EQ(rules.countdownText.getPosition(), sf::Vector2f(960.0f, 630.0f));
         const float width = rules.victoryText.getGlobalBounds().width;
         EXPECT_EQ(width > 0.0f, withFont);
-        const sf::Vector2f centred(960.0f - width * 0.5f, 450.0f);
-        EXPECT_EQ(rules.victoryText.getPosition(), centred);
+        ExpectCentred(rules.victoryText);
 
         RunCountdown(rules);
         rules.Update(10.0f);
         ASSERT_TRUE(rules.won);
         EXPECT_EQ(rules.victoryText.getString(), "Player Purple victorious");
-        EXPECT_EQ(rules.victoryText.getPosition(), centred);
         rules.Draw(10.0f);
+        EXPECT_EQ(rules.victoryText.getGlobalBounds().width > width, withFont);
+        ExpectCentred(rules.victoryText);
+    }
+}
+
+TEST_F(GamePlayTest, TheVictoryTextFitsTheScreenWhateverTheWinnersName)
+{
+    testing::internal::CaptureStdout();
+    content.LoadFont("tempFont", SystemFont());
+    testing::internal::GetCapturedStdout();
+    struct Case
+    {
+        const char* name;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"Yellow", false},
+        {"", false},
+        {"Tinkerbot the Unbeatable, Terror of the Yard and Roller of Many Balls", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto robot = Robot(0);
+        robot->victoryName = c.name;
+        GamePlay& rules = StartMatch({robot.get()});
+        RunCountdown(rules);
+        rules.Update(10.0f);
+        ASSERT_TRUE(rules.won);
+        rules.Draw(10.0f);
+        EXPECT_EQ(rules.victoryText.getCharacterSize(), 80u);
+        EXPECT_EQ(rules.victoryText.getScale().x < 1.0f, c.shrunk);
+        EXPECT_EQ(rules.victoryText.getScale().x, rules.victoryText.getScale().y);
+        EXPECT_LE(rules.victoryText.getGlobalBounds().width, 1800.5f);
+        ExpectCentred(rules.victoryText);
+    }
+}
+
+// The texts drawn over floors of every kind: the arena's light floor, the dark beyond
+// it, the menu's floor, and robots of each colour under them. On each, whatever colour
+// the text is, at least an eighth of its pixels stand clearly apart (3:1) from the floor:
+// as much as a ring round every glyph.
+TEST_F(GamePlayTest, TheCountdownAndTheVictoryTextStandOutOnEveryFloor)
+{
+    testing::internal::CaptureStdout();
+    content.LoadFont("tempFont", SystemFont());
+    testing::internal::GetCapturedStdout();
+    // The part of the screen where both texts stand, at full size.
+    sf::RenderWindow shown(sf::VideoMode(1200, 330), "Tinkerfell", sf::Style::None);
+    shown.setView(sf::View(sf::FloatRect(360.0f, 400.0f, 1200.0f, 330.0f)));
+    TestArena screen;
+    screen.Initialize(&manager, &shown, &content, &input);
+
+    struct Floor
+    {
+        const char* name;
+        sf::Color colour;
+    };
+    const Floor floors[] = {
+        {"arena floor", sf::Color(165, 171, 179)}, {"beyond the arena", sf::Color(12, 8, 20)},
+        {"menu floor", sf::Color(44, 52, 72)},     {"grey", sf::Color(128, 128, 128)},
+        {"green robot", sf::Color(52, 175, 3)},    {"blue robot", sf::Color(0, 90, 220)},
+        {"yellow robot", sf::Color(222, 197, 17)}, {"purple robot", sf::Color(170, 30, 210)},
+        {"white", sf::Color(245, 245, 245)},       {"black", sf::Color(0, 0, 0)},
+    };
+    // The countdown, then the victory text in each of its colours.
+    const char* const winners[] = {nullptr, "Green", "Blue", "Yellow", "Purple", "Silver"};
+    for (const char* winner : winners)
+    {
+        SCOPED_TRACE(winner ? winner : "countdown");
+        auto robot = Robot(0);
+        robot->victoryName = winner ? winner : "";
+        screen.matchRules = std::make_unique<GamePlay>(screen);
+        GamePlay& rules = *screen.matchRules;
+        rules.AddPlayer(robot.get());
+        rules.Init();
+        if (winner)
+        {
+            RunCountdown(rules);
+            rules.Update(10.0f);
+            ASSERT_TRUE(rules.won);
+        }
+        for (const Floor& floor : floors)
+        {
+            SCOPED_TRACE(floor.name);
+            shown.clear(floor.colour);
+            rules.Draw(10.0f);
+            const sf::Image picture = Shown(shown);
+            int changed = 0;
+            int standingOut = 0;
+            for (unsigned y = 0; y < picture.getSize().y; ++y)
+            {
+                for (unsigned x = 0; x < picture.getSize().x; ++x)
+                {
+                    const sf::Color pixel = picture.getPixel(x, y);
+                    changed += pixel != floor.colour;
+                    standingOut += Contrast(pixel, floor.colour) >= 3.0f;
+                }
+            }
+            ASSERT_GT(changed, 500) << "the text is drawn";
+            EXPECT_GE(standingOut * 8, changed)
+                << standingOut << " of " << changed << " pixels stand out";
+        }
     }
 }
 

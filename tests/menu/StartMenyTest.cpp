@@ -5,6 +5,7 @@
 #include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
+#include "gui/ReadableText.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
@@ -19,6 +20,9 @@ class MenuTest : public RobotWorld
 protected:
     explicit MenuTest(int mice = 13) : RobotWorld(mice)
     {
+        testing::internal::CaptureStdout();
+        content.LoadFont("ausprobe", SystemFont());
+        testing::internal::GetCapturedStdout();
         input.Init();
         menu.Initialize(&manager, &window, &content, &input);
     }
@@ -80,19 +84,27 @@ TEST_F(MenuTest, MiceMovedInOneFrameJoinInMouseOrderWithTheLowestFreeNumbers)
     EXPECT_EQ(RobotOf(7)->playerNumber, 1);
 }
 
-TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberInsideTheFence)
+TEST_F(MenuTest, SpawnPlacesFollowTheMouseNumberWithTheWholeRobotInsideTheFence)
 {
     struct Case
     {
         int mouse;
         float x;
     };
-    for (const Case& c : {Case{3, 780.0f}, Case{0, 480.0f}, Case{12, 1620.0f}})
+    for (const Case& c : {Case{3, 780.0f}, Case{0, 480.0f}, Case{10, 1480.0f}, Case{12, 1564.0f}})
     {
         Sideways(c.mouse);
         menu.Update(10.0f);
         ASSERT_NE(RobotOf(c.mouse), nullptr) << c.mouse;
-        EXPECT_EQ(RobotOf(c.mouse)->position, sf::Vector2f(c.x, 780.0f)) << c.mouse;
+        EXPECT_EQ(RobotOf(c.mouse)->position, sf::Vector2f(c.x, 724.0f)) << c.mouse;
+    }
+    for (Player* robot : menu.JoinedPlayers())
+    {
+        const sf::Vector2f at = robot->position;
+        EXPECT_GE(at.x - StartMeny::SpawnInset, StartMeny::FenceLeft) << at.x;
+        EXPECT_LE(at.x + StartMeny::SpawnInset, StartMeny::FenceRight) << at.x;
+        EXPECT_GE(at.y - StartMeny::SpawnInset, StartMeny::FenceTop) << at.y;
+        EXPECT_LE(at.y + StartMeny::SpawnInset, StartMeny::FenceBottom) << at.y;
     }
 }
 
@@ -120,7 +132,7 @@ TEST_F(MenuTest, AnIdleRobotStaysOutUntilItsMouseMovesSidewaysAgain)
     menu.Update(10.0f);
     ASSERT_NE(RobotOf(1), nullptr);
     EXPECT_EQ(menu.JoinedPlayers().size(), 1u);
-    EXPECT_EQ(RobotOf(1)->position, sf::Vector2f(580.0f, 780.0f));
+    EXPECT_EQ(RobotOf(1)->position, StartMeny::SpawnPoint(1));
 }
 
 TEST_F(MenuTest, AFreshMenuWaitsForMotionMadeAfterItBegan)
@@ -221,6 +233,34 @@ TEST_F(CountdownTest, TheDigitShowsTheSecondsStarted)
         menu.Update(s.frame);
         EXPECT_EQ(menu.Countdown(), s.left);
         EXPECT_EQ(Digit(), s.digit) << s.left;
+    }
+}
+
+TEST_F(CountdownTest, TheDigitStandsBigAndOutlinedInTheYardBesideTheStartBox)
+{
+    menu.Update(10.0f);
+    for (const float frame : {1.0f, 1000.0f, 1000.0f})
+    {
+        menu.Update(frame);
+        ASSERT_GT(menu.GetStartBox()->ContactCount(), 0);
+        menu.Draw(frame);
+        const sf::Text& digit = menu.GetCountdownText()->text;
+        SCOPED_TRACE(std::string(digit.getString()));
+        const sf::FloatRect shape = digit.getGlobalBounds();
+        EXPECT_GE(shape.height, 80.0f) << "as tall as a robot and a half";
+        EXPECT_GE(shape.left, StartMeny::FenceLeft);
+        EXPECT_LE(shape.left + shape.width, StartMeny::FenceRight);
+        EXPECT_GE(shape.top, StartMeny::FenceTop);
+        EXPECT_LE(shape.top + shape.height, StartMeny::FenceBottom);
+        // Right beside the box, not over the robots standing on it.
+        const sf::Vector2f box = menu.GetStartBox()->position;
+        EXPECT_GE(shape.left, box.x + 80.0f);
+        EXPECT_LE(shape.left, box.x + 160.0f);
+        EXPECT_NEAR(shape.top + shape.height * 0.5f, box.y, 1.0f);
+        // Outlined as the match's texts are.
+        EXPECT_GT(digit.getOutlineThickness(), 0.0f);
+        EXPECT_EQ(digit.getOutlineColor(), ReadableText::OutlineFor(digit.getFillColor()));
+        EXPECT_EQ(digit.getFillColor(), sf::Color(0, 200, 0, 255));
     }
 }
 

@@ -23,6 +23,27 @@ TEST_F(ControlTest, MotionPushesTheBallAlongItsDirection)
     EXPECT_EQ(robot->direction, "SE");
 }
 
+TEST_F(ControlTest, TheRingAndTheBallShowTheRobotWhereItMovedToInTheSameFrame)
+{
+    auto robot = Robot();
+    robot->circleAnimation = content.GetAnimation("particle_pvp", "particle_pvp", &window);
+    ASSERT_NE(robot->circleAnimation, nullptr);
+    robot->Update(10.0f);
+    // Pushed sideways, pushed up, then rolling on by itself: it moves in every frame.
+    for (const auto& [dx, dy] : {std::pair{300, 0}, std::pair{0, -200}, std::pair{0, 0}})
+    {
+        SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
+        const sf::Vector2f before = robot->position;
+        Move(dx, dy);
+        robot->Update(10.0f);
+        ASSERT_NE(robot->position, before);
+        const SpriteAnimation* ball = robot->FindAnimation(robot->animationName + robot->direction);
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->GetSprite()->getPosition(), robot->position);
+        EXPECT_EQ(robot->circleAnimation->GetSprite()->getPosition(), robot->position);
+    }
+}
+
 TEST_F(ControlTest, ASpeedLimitOfZeroKeepsTheBallInPlace)
 {
     auto robot = Robot();
