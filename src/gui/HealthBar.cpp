@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "Core/SaturatingInt.h"
 #include "Core/SpriteAnimation.h"
 #include "players/Player.h"
 
@@ -32,12 +33,6 @@ void PlacePart(const std::unique_ptr<SpriteAnimation>& part, sf::Vector2f at)
     }
 }
 
-// A whole pixel coordinate, truncated toward zero and kept within int.
-int PixelEdge(double coordinate)
-{
-    return static_cast<int>(
-        std::clamp(coordinate, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 } // namespace
 
 HealthBar::HealthBar(sf::Vector2f at, Parts barParts, sf::Vector2f barPlace,
@@ -116,7 +111,7 @@ void HealthBar::CutBarToEnergy()
     if (shrinkLeft)
     {
         const double right = std::trunc(left + width);
-        shown.width = PixelEdge(right - left);
+        shown.width = SaturatingInt(right - left);
         bar->setPosition(position + barOffset);
     }
     else
@@ -125,8 +120,8 @@ void HealthBar::CutBarToEnergy()
         // right by what is missing.
         const double right = left + shown.width;
         const double newLeft = std::trunc(right - width);
-        shown.left = PixelEdge(newLeft);
-        shown.width = PixelEdge(right - newLeft);
+        shown.left = SaturatingInt(newLeft);
+        shown.width = SaturatingInt(right - newLeft);
         bar->setPosition(position + barOffset +
                          sf::Vector2f(static_cast<float>(fullWidth - width), 0.0f));
     }
