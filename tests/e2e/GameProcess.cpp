@@ -211,3 +211,17 @@ long GameProcess::PeakResidentKb() const
     }
     return 0;
 }
+
+bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (seen())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -57,3 +58,6 @@ private:
 // counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);
+
+// Looks every 100 ms until `seen` holds or `timeout` has passed; whether it held.
+bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout);

@@ -17,20 +17,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (seen())
-        {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 // Green's robot, the first to join, stands somewhere in the picture.
 bool GreenRobotIn(const sf::Image& picture)
 {

@@ -62,20 +62,6 @@ int PixelsOf(const sf::Image& picture, sf::Color colour)
 // it later but the same: the waits are long, and end as soon as what they wait for shows.
 constexpr auto Patience = 180s;
 
-bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (seen())
-        {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
 {
     XDisplay x11;
