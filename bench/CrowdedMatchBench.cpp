@@ -4,10 +4,9 @@
 // the main thread's CPU time of the update and of the draw submission, the CPU time the
 // software rasteriser's threads spend on the frame, and the wall time with the game's frame
 // limit. Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`.
-#include "Core/Application.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
-#include "Core/StateManager.h"
+#include "app/Application.h"
 #include "input/InputManager.h"
 #include "match/GamePlay.h"
 #include "match/PlayState.h"
@@ -16,8 +15,10 @@
 #include "powerups/EnergyPower.h"
 #include "powerups/SpeedPower.h"
 #include "powerups/TurretPower.h"
+#include "state/StateManager.h"
 #include "support/FakeMouseKit.h"
 #include "world/EntityManager.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -160,7 +161,7 @@ public:
     {
         const sf::Vector2f spawn(480.0f + 100.0f * static_cast<float>(number), 800.0f);
         auto* robot = static_cast<Player*>(
-            entityManager->AddEntity(LoadPlayer(0, number, number, spawn, *this)));
+            GetEntityManager()->AddEntity(LoadPlayer(0, number, number, spawn, *scene)));
         robot->Activate();
         return robot;
     }
@@ -413,13 +414,13 @@ private:
         switch (n % 3)
         {
         case 0:
-            powerUp = EnergyPower::Load(*match, spots[n]);
+            powerUp = EnergyPower::Load(*match->GetScene(), spots[n]);
             break;
         case 1:
-            powerUp = SpeedPower::Load(*match, spots[n]);
+            powerUp = SpeedPower::Load(*match->GetScene(), spots[n]);
             break;
         default:
-            powerUp = TurretPower::Load(*match, spots[n]);
+            powerUp = TurretPower::Load(*match->GetScene(), spots[n]);
             break;
         }
         return static_cast<BasePowerUp*>(match->GetEntityManager()->AddEntity(std::move(powerUp)));

@@ -16,6 +16,7 @@ public:
     Body(const CollisionMask* mask, sf::Vector2f pivot, sf::Vector2f position)
         : Entity(position, 0, nullptr), CollisionMap(mask, pivot)
     {
+        SetCollisionMap(this);
         SetPosition(position);
     }
 

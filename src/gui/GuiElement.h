@@ -2,14 +2,12 @@
 
 #include <SFML/System/Vector2.hpp>
 
-class BaseState;
-
 // Something drawn over the arena that is not an entity: a health bar, a hit or bounce
 // effect, a line of text. A GUI manager owns it, updates it and draws it in its order.
 class GuiElement
 {
 public:
-    GuiElement(BaseState* owner, sf::Vector2f position) : owner(owner), position(position) {}
+    explicit GuiElement(sf::Vector2f at) : position(at) {}
     virtual ~GuiElement() = default;
     GuiElement(const GuiElement&) = delete;
     GuiElement& operator=(const GuiElement&) = delete;
@@ -18,7 +16,6 @@ public:
     // Advances the element by the frame time in milliseconds.
     virtual void Update(const float& dt) { static_cast<void>(dt); }
 
-    BaseState* owner; // whose window it draws into; not owned, may be none
     sf::Vector2f position;
     bool done = false; // once set, the manager destroys the element at its next update
 };

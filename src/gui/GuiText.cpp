@@ -1,14 +1,13 @@
 #include "gui/GuiText.h"
 
-#include "Core/BaseState.h"
 #include "Core/SpriteBatch.h"
 #include "gui/ReadableText.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
-GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, BaseState* textOwner)
-    : GuiElement(textOwner, textPosition)
+GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, sf::RenderWindow* gameWindow)
+    : GuiElement(textPosition), window(gameWindow)
 {
     // Without a font the text stays fontless: SFML then draws nothing for it.
     if (font != nullptr)
@@ -22,7 +21,6 @@ GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, BaseState* tex
 
 void GuiText::Draw(const float&)
 {
-    sf::RenderWindow* window = owner != nullptr ? owner->GetWindow() : nullptr;
     if (window == nullptr)
     {
         return;

@@ -4,7 +4,7 @@
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "Core/SpriteAnimation.h"
-#include "players/Player.h"
+#include "gui/EnergyGauge.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,8 +36,8 @@ void PlacePart(const std::unique_ptr<SpriteAnimation>& part, sf::Vector2f at)
 } // namespace
 
 HealthBar::HealthBar(sf::Vector2f at, Parts barParts, sf::Vector2f barPlace,
-                     sf::Vector2f effectPlace, const Player* shownPlayer)
-    : GuiElement(nullptr, at), barOffset(barPlace), effectOffset(effectPlace), player(shownPlayer),
+                     sf::Vector2f effectPlace, const EnergyGauge* shownPlayer)
+    : GuiElement(at), barOffset(barPlace), effectOffset(effectPlace), player(shownPlayer),
       parts(std::move(barParts))
 {
     if (sf::Sprite* bar = SpriteOf(parts.bar))
@@ -81,8 +81,8 @@ void HealthBar::Draw(const float&)
 
 double HealthBar::EnergyWidth() const
 {
-    const double energy = player ? player->energy : EnergyWithoutPlayer;
-    const double maxEnergy = player ? player->maxEnergy : MaxEnergyWithoutPlayer;
+    const double energy = player ? player->GaugedEnergy() : EnergyWithoutPlayer;
+    const double maxEnergy = player ? player->GaugedMaxEnergy() : MaxEnergyWithoutPlayer;
     // A robot without any energy to have shows an empty bar rather than a division by 0.
     if (!(maxEnergy > 0.0))
     {
@@ -128,7 +128,7 @@ void HealthBar::CutBarToEnergy()
     bar->setTextureRect(shown);
 }
 
-std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const Player* player,
+std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const EnergyGauge* player,
                                          ContentManager& content, sf::RenderTarget* window)
 {
     IniFile file(path);

@@ -6,7 +6,7 @@
 #include <string>
 
 class ContentManager;
-class Player;
+class EnergyGauge;
 class SpriteAnimation;
 namespace sf
 {
@@ -24,14 +24,14 @@ public:
     };
 
     HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset, sf::Vector2f effectOffset,
-              const Player* player);
+              const EnergyGauge* player);
     ~HealthBar() override;
     void Update(const float& dt) override;
     void Draw(const float& dt) override;
 
     // The robot whose energy the bar shows; a match copy of a player takes its bar over.
-    void SetPlayer(const Player* shownPlayer) { player = shownPlayer; }
-    const Player* GetPlayer() const { return player; }
+    void SetPlayer(const EnergyGauge* shownPlayer) { player = shownPlayer; }
+    const EnergyGauge* GetPlayer() const { return player; }
 
     int fullWidth = 0; // the bar frame's width in pixels when the bar was made
     bool shrinkLeft = false;
@@ -51,12 +51,12 @@ private:
     double EnergyWidth() const;
     void CutBarToEnergy();
 
-    const Player* player;
+    const EnergyGauge* player;
     Parts parts;
 };
 
 // Reads a health-bar file (section [HealthBar]) and makes the bar for `player`, with
 // animations drawn into `window`. A missing file gives an empty bar at (0, 0). Besides the
 // places, parts and "ShrinkLeft", the file may give "LongestBar" (see `longestBar`).
-std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const Player* player,
+std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const EnergyGauge* player,
                                          ContentManager& content, sf::RenderTarget* window);

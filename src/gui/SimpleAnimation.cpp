@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-SimpleAnimation::SimpleAnimation(std::unique_ptr<SpriteAnimation> played, sf::Vector2f at,
-                                 BaseState* effectOwner)
-    : GuiElement(effectOwner, at),
-      animation(played ? std::move(played) : std::make_unique<SpriteAnimation>())
+SimpleAnimation::SimpleAnimation(std::unique_ptr<SpriteAnimation> played, sf::Vector2f at)
+    : GuiElement(at), animation(played ? std::move(played) : std::make_unique<SpriteAnimation>())
 {
     FollowPosition();
     animation->Restart();

@@ -12,8 +12,7 @@ class SimpleAnimation : public GuiElement
 public:
     // Restarts the animation at `position`. An animation without picture draws nothing
     // and still finishes as its frames run out.
-    SimpleAnimation(std::unique_ptr<SpriteAnimation> animation, sf::Vector2f position,
-                    BaseState* owner);
+    SimpleAnimation(std::unique_ptr<SpriteAnimation> animation, sf::Vector2f position);
     ~SimpleAnimation() override;
     void Update(const float& dt) override;
     void Draw(const float& dt) override;

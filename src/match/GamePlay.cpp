@@ -1,6 +1,5 @@
 #include "match/GamePlay.h"
 
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/SaturatingInt.h"
 #include "gui/ReadableText.h"
@@ -8,6 +7,7 @@
 #include "players/Player.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
@@ -54,9 +54,9 @@ bool InPlay(const Player& robot)
 }
 } // namespace
 
-GamePlay::GamePlay(BaseState& owner) : state(owner)
+GamePlay::GamePlay(Scene& arena) : scene(arena)
 {
-    const ContentManager* content = state.GetContentManager();
+    const ContentManager* content = scene.GetContentManager();
     // Without the font both texts stay fontless and draw nothing.
     const sf::Font* font = content ? content->GetFont("tempFont") : nullptr;
     for (sf::Text* text : {&countdownText, &victoryText})
@@ -85,12 +85,12 @@ void GamePlay::Init()
     victoryText.setFillColor(TextColour);
     ReadableText::CentreAcross(victoryText, VictoryPlace);
 
-    const ContentManager* content = state.GetContentManager();
-    if (EntityManager* entities = state.GetEntityManager())
+    const ContentManager* content = scene.GetContentManager();
+    if (EntityManager* entities = scene.GetEntityManager())
     {
         const ContentImage* mask = content ? content->GetImage("arena_01_collision") : nullptr;
         entities->AddEntity(std::make_unique<DeathZone>(
-            fieldMiddle, 0, &state, sf::Vector2f(960.0f, 540.0f), mask ? &mask->Mask() : nullptr));
+            fieldMiddle, 0, &scene, sf::Vector2f(960.0f, 540.0f), mask ? &mask->Mask() : nullptr));
     }
 
     damagePauseTime = 0.0f;
@@ -267,7 +267,7 @@ void GamePlay::Draw(const float&)
     ReadableText::Outline(victoryText);
     ReadableText::FitWidth(victoryText, VictoryWidth);
     ReadableText::CentreAcross(victoryText, VictoryPlace);
-    sf::RenderWindow* window = state.GetWindow();
+    sf::RenderWindow* window = scene.GetWindow();
     if (!window)
     {
         return;

@@ -1,32 +1,32 @@
 #pragma once
 
-#include "match/EventMessage.h"
+#include "world/EventSink.h"
 
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <memory>
 #include <vector>
 
-class BaseState;
+class Scene;
 class Commentator;
 class Player;
 
 // The rules of one match: the start countdown, the victory check and its text, and the
 // events other parts of the game post, which the commentator answers.
-class GamePlay
+class GamePlay : public EventSink
 {
 public:
     // Start values and both texts, in the state's font "tempFont".
-    explicit GamePlay(BaseState& state);
+    explicit GamePlay(Scene& scene);
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
-    virtual ~GamePlay();
+    ~GamePlay() override;
 
     // Starts the countdown, places the texts, makes the death zone and the commentator.
     void Init();
     void AddPlayer(Player* player) { players.push_back(player); }
     // Queues a copy of the message for the next update that handles events.
-    void PostEvent(const EventMessage& message) { queuedEvents.push_back(message); }
+    void PostEvent(const EventMessage& message) override { queuedEvents.push_back(message); }
     virtual void Update(const float& dt);
     virtual void Draw(const float& dt);
 
@@ -61,7 +61,7 @@ private:
     void AnnounceDraw();
     void ShowCountdown();
 
-    BaseState& state;
+    Scene& scene;
     std::vector<Player*> players; // not owned
     std::vector<EventMessage> handledEvents;
     std::vector<EventMessage> queuedEvents;

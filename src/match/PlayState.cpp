@@ -1,18 +1,18 @@
 #include "match/PlayState.h"
 
 #include "Core/ContentManager.h"
-#include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "input/InputManager.h"
 #include "match/GamePlay.h"
-#include "menu/StartMeny.h"
+#include "match/LevelLoader.h"
 #include "players/Player.h"
 #include "powerups/PowerUpSpawner.h"
+#include "state/StateManager.h"
 #include "world/Decal.h"
 #include "world/DecalManager.h"
 #include "world/EntityManager.h"
-#include "world/LevelLoader.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cmath>
@@ -36,31 +36,32 @@ void PlayState::Init()
     }
     try
     {
-        gamePlay = std::make_unique<GamePlay>(*this);
+        gamePlay = std::make_unique<GamePlay>(*scene);
     }
     catch (const std::exception&)
     {
         // A match without rules could never end: back to the menu at once.
         std::cout << "Warning: Couldn't initialize GamePlay class!" << std::endl;
-        stateManager->RequestState(std::make_unique<StartMeny>());
+        stateManager->RequestStartState();
         return;
     }
     // The game has no wave manager; this line is part of every match start.
     std::cout << "Warning: Couldn't initialize WaveManager class!" << std::endl;
-    spawner = std::make_unique<PowerUpSpawner>(*this);
+    scene->SetEventSink(gamePlay.get());
+    spawner = std::make_unique<PowerUpSpawner>(*scene);
     phase = MatchPhase::Starting;
     const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings();
     phaseTimer = level.startTime;
     gamePlay->spawnPoint = sf::Vector2i(level.playerSpawnX, level.playerSpawnY);
     gamePlay->fieldMiddle = level.fieldMiddle;
-    LevelLoader::LoadWalls(*this);
+    LevelLoader::LoadWalls(*scene);
     if (const ContentImage* arena = contentManager->GetImage("Arena"))
     {
         background.SetPicture(arena->Texture());
     }
     CopyJoinedPlayers();
-    LevelLoader::LoadDecals(*this);
-    entityManager->Update(0.0f);
+    LevelLoader::LoadDecals(*scene);
+    GetEntityManager()->Update(0.0f);
     gamePlay->Init();
 }
 
@@ -69,20 +70,17 @@ void PlayState::CopyJoinedPlayers()
     for (Player* menuRobot : joinedPlayers)
     {
         auto robot = std::make_unique<Player>(*menuRobot);
-        robot->state = this;
-        if (HealthBar* bar = robot->GetHealthBar())
-        {
-            bar->owner = this;
-        }
-        guiManager->Add(robot->ReleaseHealthBar());
+        robot->scene = scene.get();
+        GetGuiManager()->Add(robot->ReleaseHealthBar());
         gamePlay->AddPlayer(robot.get());
-        Entity* added = entityManager->AddEntity(std::move(robot));
+        Entity* added = GetEntityManager()->AddEntity(std::move(robot));
         added->Deactivate();
     }
 }
 
 void PlayState::Cleanup()
 {
+    scene->SetEventSink(nullptr);
     gamePlay.reset();
     spawner.reset();
 }
@@ -99,8 +97,8 @@ void PlayState::Update(float frameTime)
         music.SetVolume(stateManager->GetMusicVolume());
     }
     StepPhase(frameTime);
-    decalManager->Update(frameTime);
-    guiManager->Update(frameTime);
+    GetDecalManager()->Update(frameTime);
+    GetGuiManager()->Update(frameTime);
     gamePlay->Update(frameTime);
     inputManager->Update();
 }
@@ -114,7 +112,7 @@ void PlayState::StepPhase(float frameTime)
         if (phaseTimer <= 0.0f)
         {
             StartPlayers();
-            entityManager->Update(0.0f);
+            GetEntityManager()->Update(0.0f);
             gamePlay->PostEvent(EventMessage(EventType::GameStarted));
             music.Play();
             phase = MatchPhase::Playing;
@@ -124,7 +122,7 @@ void PlayState::StepPhase(float frameTime)
         // Nothing moves while the countdown is shown or once the match is decided.
         if (!gamePlay->countdownRunning && !gamePlay->won)
         {
-            entityManager->Update(frameTime);
+            GetEntityManager()->Update(frameTime);
         }
         if (gamePlay->won)
         {
@@ -137,7 +135,7 @@ void PlayState::StepPhase(float frameTime)
         if (phaseTimer <= 0.0f)
         {
             music.Stop();
-            stateManager->RequestState(std::make_unique<StartMeny>());
+            stateManager->RequestStartState();
             phase = MatchPhase::Starting;
         }
         break;
@@ -169,12 +167,12 @@ void PlayState::Draw(float frameTime)
 {
     background.Draw(*window);
     batch.Open(*window);
-    for (const auto& decal : decalManager->GetDecals())
+    for (const auto& decal : GetDecalManager()->GetDecals())
     {
         decal->Draw(frameTime);
     }
-    entityManager->Draw(frameTime);
-    guiManager->Draw(frameTime);
+    GetEntityManager()->Draw(frameTime);
+    GetGuiManager()->Draw(frameTime);
     batch.Close();
     if (gamePlay)
     {

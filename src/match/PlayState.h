@@ -1,14 +1,15 @@
 #pragma once
 
-#include "Core/BaseState.h"
 #include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
 #include "match/MatchPhase.h"
+#include "state/BaseState.h"
 
 #include <memory>
 #include <vector>
 
+class GamePlay;
 class Player;
 class PowerUpSpawner;
 
@@ -26,7 +27,7 @@ public:
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
-    GamePlay* GetGamePlay() const override { return gamePlay.get(); }
+    GamePlay* GetGamePlay() const { return gamePlay.get(); }
 
     MatchPhase Phase() const { return phase; }
     float PhaseTimer() const { return phaseTimer; }

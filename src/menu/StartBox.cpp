@@ -5,9 +5,10 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 StartBox::StartBox(const CollisionMask* mask, sf::Vector2f position,
-                   const std::string& animationPrefix, BaseState* state, sf::Vector2f pivot)
-    : AnimatedEntity(position, 0.0f, 0, 0.0f, state), CollisionMap(mask, pivot)
+                   const std::string& animationPrefix, Scene* scene, sf::Vector2f pivot)
+    : AnimatedEntity(position, 0.0f, 0, 0.0f, scene), CollisionMap(mask, pivot)
 {
+    SetCollisionMap(this);
     flags |= EntityFlags::Collides | EntityFlags::Static | EntityFlags::Underlay |
              EntityFlags::BulletIgnored;
     animationName = animationPrefix;

@@ -15,7 +15,7 @@ class StartBox : public AnimatedEntity, public CollisionMap
 public:
     // `mask` is not owned; without one the box never counts a contact.
     StartBox(const CollisionMask* mask, sf::Vector2f position, const std::string& animationPrefix,
-             BaseState* state, sf::Vector2f pivot);
+             Scene* scene, sf::Vector2f pivot);
 
     void Update(const float& dt) override;
     void Draw(const float& dt) override;

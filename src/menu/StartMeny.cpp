@@ -1,7 +1,6 @@
 #include "menu/StartMeny.h"
 
 #include "Core/ContentManager.h"
-#include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "gui/ReadableText.h"
@@ -10,6 +9,7 @@
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/Player.h"
+#include "state/StateManager.h"
 #include "world/EntityManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -41,7 +41,7 @@ void StartMeny::Init()
         music.Play();
     }
     countdownText =
-        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), CountdownPlace, this);
+        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), CountdownPlace, window);
     countdownText->text.setCharacterSize(CountdownSize);
     countdownText->text.setScale(2.0f, 2.0f);
     countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
@@ -66,8 +66,9 @@ void StartMeny::MakeStartBox()
     const ContentImage* mask = contentManager->GetImage("startbutton_kollision");
     const sf::Vector2f pivot =
         mask ? sf::Vector2f(mask->Size().x * 0.5f, mask->Size().y * 0.5f) : sf::Vector2f();
-    auto box = std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr,
-                                          sf::Vector2f(1000.0f, 430.0f), "StartBox", this, pivot);
+    auto box =
+        std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr, sf::Vector2f(1000.0f, 430.0f),
+                                   "StartBox", scene.get(), pivot);
     box->animations.Add("StartBox_activated", contentManager->GetAnimation("startbutton_activate",
                                                                            "startbutton", window));
     box->animations.Add(
@@ -75,14 +76,14 @@ void StartMeny::MakeStartBox()
         contentManager->GetAnimation("startbutton_deactivate", "startbutton", window));
     box->Activate();
     startBox = box.get();
-    entityManager->AddEntity(std::move(box));
+    GetEntityManager()->AddEntity(std::move(box));
 }
 
 void StartMeny::Cleanup()
 {
     joinedPlayers.clear();
     startBox = nullptr;
-    entityManager->Clear();
+    GetEntityManager()->Clear();
     foreground = sf::Sprite();
     background = sf::Sprite();
     countdownText.reset();
@@ -99,9 +100,9 @@ void StartMeny::Update(float frameTime)
     HandleJoining();
     KeepInTheYard();
     CountDown(frameTime);
-    entityManager->Update(frameTime);
+    GetEntityManager()->Update(frameTime);
     // The robots' hit and bounce effects run out and go, as in a match.
-    guiManager->Update(frameTime);
+    GetGuiManager()->Update(frameTime);
 }
 
 void StartMeny::HandleJoining()
@@ -146,8 +147,8 @@ void StartMeny::Join(int mouseNumber)
     {
         ++number;
     }
-    Player* robot = static_cast<Player*>(entityManager->AddEntity(
-        LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *this)));
+    Player* robot = static_cast<Player*>(GetEntityManager()->AddEntity(
+        LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *scene)));
     joinedPlayers.push_back(robot);
     robot->Activate();
 }
@@ -202,7 +203,7 @@ void StartMeny::Draw(float frameTime)
 {
     window->clear(sf::Color::Black);
     window->draw(background);
-    entityManager->Draw(frameTime);
+    GetEntityManager()->Draw(frameTime);
     window->draw(foreground);
     if (startBox && startBox->ContactCount() > 0)
     {

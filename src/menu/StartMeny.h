@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/BaseState.h"
 #include "Core/GameMusic.h"
+#include "state/BaseState.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <memory>

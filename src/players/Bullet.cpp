@@ -11,11 +11,12 @@ constexpr const char* Picture = "bullet";
 }
 
 Bullet::Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
-               sf::Vector2f flightVelocity, float flightLifetime, int firedBy, BaseState* state)
-    : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, state),
+               sf::Vector2f flightVelocity, float flightLifetime, int firedBy, Scene* scene)
+    : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, scene),
       CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),
       shooterNumber(firedBy)
 {
+    SetCollisionMap(this);
     animationName = Picture;
     flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::High;
 }

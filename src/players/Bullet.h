@@ -12,7 +12,7 @@ class Bullet : public AnimatedEntity, public CollisionMap
 public:
     // `velocity` in view units per millisecond; `mask` belongs to the bullet.
     Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
-           sf::Vector2f velocity, float lifetime, int shooterNumber, BaseState* state);
+           sf::Vector2f velocity, float lifetime, int shooterNumber, Scene* scene);
 
     void Update(const float& dt) override;
     void OnActivate() override;

@@ -1,6 +1,5 @@
 #include "players/Player.h"
 
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
@@ -9,10 +8,11 @@
 #include "gui/SimpleAnimation.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
-#include "match/GamePlay.h"
 #include "players/Bullet.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
+#include "world/EventSink.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -57,11 +57,12 @@ void PlaySound(std::optional<sf::Sound>& sound)
 }
 } // namespace
 
-Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state,
-               const CollisionMask* mask, MouseState* robotMouse)
-    : AnimatedEntity(position, 0.0f, flags, 0.0f, state),
+Player::Player(sf::Vector2f position, std::uint32_t flags, Scene* scene, const CollisionMask* mask,
+               MouseState* robotMouse)
+    : AnimatedEntity(position, 0.0f, flags, 0.0f, scene),
       CollisionMap(mask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse)
 {
+    SetCollisionMap(this);
     homePosition = position;
     this->flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::Collector;
     direction = "E";
@@ -90,6 +91,7 @@ Player::Player(Player& menuRobot)
       explosionBallAnimation(menuRobot.explosionBallAnimation),
       idleBallAnimation(menuRobot.idleBallAnimation)
 {
+    SetCollisionMap(this);
     flags = menuRobot.flags;
     energy = menuRobot.energy;
     animationName = menuRobot.animationName;
@@ -420,28 +422,28 @@ void Player::Draw(const float&)
 
 void Player::ShowEffect(const std::string& name)
 {
-    ContentManager* content = state ? state->GetContentManager() : nullptr;
-    GuiManager* gui = state ? state->GetGuiManager() : nullptr;
+    ContentManager* content = scene ? scene->GetContentManager() : nullptr;
+    GuiManager* gui = scene ? scene->GetGuiManager() : nullptr;
     if (content && gui)
     {
         gui->Add(std::make_unique<SimpleAnimation>(
-            content->GetAnimation(name, name, state->GetWindow()), position, state));
+            content->GetAnimation(name, name, scene->GetWindow()), position));
     }
 }
 
 void Player::Fire(sf::Vector2f bulletVelocity)
 {
-    ContentManager* content = state ? state->GetContentManager() : nullptr;
-    EntityManager* entities = state ? state->GetEntityManager() : nullptr;
+    ContentManager* content = scene ? scene->GetContentManager() : nullptr;
+    EntityManager* entities = scene ? scene->GetEntityManager() : nullptr;
     if (!content || !entities)
     {
         return;
     }
-    const auto shape = content->GetAnimation("C_bullet", "bullet", state->GetWindow());
+    const auto shape = content->GetAnimation("C_bullet", "bullet", scene->GetWindow());
     auto bullet = std::make_unique<Bullet>(
         std::make_unique<CollisionMask>(shape->GetCurrentFrameMask()), shape->GetPivot(),
-        position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, state);
-    bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", state->GetWindow()));
+        position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, scene);
+    bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", scene->GetWindow()));
     bullet->Activate();
     bullet->bonusDamage = turretBonus;
     entities->AddEntity(std::move(bullet));
@@ -451,9 +453,9 @@ void Player::Fire(sf::Vector2f bulletVelocity)
 void Player::TakeDamage(float amount)
 {
     ShowEffect("particle_gettingHit");
-    if (GamePlay* match = state ? state->GetGamePlay() : nullptr)
+    if (EventSink* rules = scene ? scene->GetEventSink() : nullptr)
     {
-        match->PostEvent(EventMessage(EventType::PlayerTakesDamage, playerNumber));
+        rules->PostEvent(EventMessage(EventType::PlayerTakesDamage, playerNumber));
     }
     energy -= amount;
     KeepInRange(energy, maxEnergy);
@@ -496,14 +498,14 @@ void Player::BounceOff(const Player& robot)
 }
 
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
-                                   sf::Vector2f position, BaseState& state)
+                                   sf::Vector2f position, Scene& scene)
 {
     IniSection definition =
         IniFile("Config/Players/Players.ini").Section("Player" + std::to_string(playerNumber));
-    ContentManager* content = state.GetContentManager();
-    InputManager* input = state.GetInputManager();
+    ContentManager* content = scene.GetContentManager();
+    InputManager* input = scene.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;
-    auto player = std::make_unique<Player>(position, flags, &state, mask ? &mask->Mask() : nullptr,
+    auto player = std::make_unique<Player>(position, flags, &scene, mask ? &mask->Mask() : nullptr,
                                            input ? input->GetMouse(mouseNumber) : nullptr);
     player->fireAnimation = definition.Value("FireAnimation");
     player->walkingAnimation = definition.Value("WalkingAnimation");
@@ -529,7 +531,7 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     player->SetSounds(content->GetSoundBuffer("PHSkjut"), content->GetSoundBuffer("BollTillTorn"));
     player->circleAnimation =
         content->GetAnimation(definition.Value("CircleAnimation"),
-                              definition.Value("CircleAnimationSheet"), state.GetWindow());
+                              definition.Value("CircleAnimationSheet"), scene.GetWindow());
     player->muzzleOffset = sf::Vector2f(0.0f, 50.0f);
     // Every value of the namespaces file names a sheet; the first animation of a name wins.
     for (const auto& [section, names] : IniFile(definition.Value("AnimationNamespacesFile")))
@@ -544,6 +546,6 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
         }
     }
     player->SetHealthBar(LoadHealthBar(definition.Value("HealthBarDefinitionFile"), player.get(),
-                                       *content, state.GetWindow()));
+                                       *content, scene.GetWindow()));
     return player;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/EnergyGauge.h"
 #include "players/PlayerState.h"
 #include "world/AnimatedEntity.h"
 #include "world/CollisionMap.h"
@@ -15,12 +16,12 @@ class SpriteAnimation;
 
 // A robot steered by one mouse: a ball that rolls where the mouse pushes it, folds into
 // a turret that aims and fires with mouse flicks, and explodes when its energy is gone.
-class Player : public AnimatedEntity, public CollisionMap
+class Player : public AnimatedEntity, public CollisionMap, public EnergyGauge
 {
 public:
     // The robot as made, before its definition is read: in Ball form, facing east, with
     // energy 10 and `mask` (not owned) as its collision mask, pivot (25, 25).
-    Player(sf::Vector2f position, std::uint32_t flags, BaseState* state, const CollisionMask* mask,
+    Player(sf::Vector2f position, std::uint32_t flags, Scene* scene, const CollisionMask* mask,
            MouseState* mouse);
     // The match copy of a menu robot. It keeps the robot's form, energy, facing and
     // settings, starts at rest, and takes the health bar over: from now on the bar shows
@@ -49,6 +50,9 @@ public:
     HealthBar* GetHealthBar() const { return healthBar; }
 
     void SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer);
+
+    float GaugedEnergy() const override { return energy; }
+    int GaugedMaxEnergy() const override { return maxEnergy; }
 
     float maxSpeed = 0.0f;
     float acceleration = 0.0f;
@@ -106,4 +110,4 @@ private:
 // Makes robot `playerNumber` from section "Player<n>" of Config/Players/Players.ini, with
 // its animations, health bar and sounds, steered by mouse `mouseNumber`.
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
-                                   sf::Vector2f position, BaseState& state);
+                                   sf::Vector2f position, Scene& scene);

@@ -1,20 +1,21 @@
 #include "powerups/BasePowerUp.h"
 
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "gui/GuiManager.h"
 #include "players/Player.h"
 #include "powerups/PickUpEffect.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const CollisionMask* mask,
+                         float startLayer, Scene* owner, const CollisionMask* mask,
                          sf::Vector2f pivot, float visibleTime, const std::string& animationPrefix)
     : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
       CollisionMap(mask, pivot), visibleTimer(visibleTime)
 {
+    SetCollisionMap(this);
     animationName = animationPrefix;
     // A token has a single look, filed under this one compass name.
     direction = "SSW";
@@ -81,25 +82,25 @@ void BasePowerUp::OnCollision(Entity* other)
 
 void BasePowerUp::ShowPickUp()
 {
-    ContentManager* content = state ? state->GetContentManager() : nullptr;
-    GuiManager* gui = state ? state->GetGuiManager() : nullptr;
+    ContentManager* content = scene ? scene->GetContentManager() : nullptr;
+    GuiManager* gui = scene ? scene->GetGuiManager() : nullptr;
     if (content && gui)
     {
         const std::string name = PickUpName();
         gui->Add(
-            std::make_unique<PickUpEffect>(content->GetAnimation(name, name, state->GetWindow()),
-                                           content->GetSoundBuffer(name), position, state));
+            std::make_unique<PickUpEffect>(content->GetAnimation(name, name, scene->GetWindow()),
+                                           content->GetSoundBuffer(name), position));
     }
 }
 
-BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std::string& kind,
+BasePowerUp::Definition BasePowerUp::ReadDefinition(Scene& scene, const std::string& kind,
                                                     const std::string& amountKey)
 {
     IniSection section = IniFile("Config/PowerUp/" + kind + ".ini").Section(kind);
     Definition definition;
     definition.rotation = ToFloat(section.Value("Rotation"));
     definition.layer = ToFloat(section.Value("Layer"));
-    if (ContentManager* content = state.GetContentManager())
+    if (ContentManager* content = scene.GetContentManager())
     {
         if (const ContentImage* image = content->GetImage(section.Value("CollisionMapIMG")))
         {
@@ -113,9 +114,9 @@ BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std:
     return definition;
 }
 
-void BasePowerUp::LoadAnimations(BaseState& state, const std::string& namespacesFile)
+void BasePowerUp::LoadAnimations(Scene& scene, const std::string& namespacesFile)
 {
-    ContentManager* content = state.GetContentManager();
+    ContentManager* content = scene.GetContentManager();
     if (!content)
     {
         return;

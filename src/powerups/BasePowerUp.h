@@ -14,7 +14,7 @@ class BasePowerUp : public AnimatedEntity, public CollisionMap
 {
 public:
     BasePowerUp(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                BaseState* state, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
+                Scene* scene, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 const std::string& animationPrefix);
 
     void Update(const float& dt) override;
@@ -41,20 +41,20 @@ protected:
     };
 
     // Reads section `kind` of Config/PowerUp/<kind>.ini, the bonus from `amountKey`.
-    static Definition ReadDefinition(BaseState& state, const std::string& kind,
+    static Definition ReadDefinition(Scene& scene, const std::string& kind,
                                      const std::string& amountKey);
     // Takes every animation of the sheets the namespaces file names; the first of an Id wins.
-    void LoadAnimations(BaseState& state, const std::string& namespacesFile);
+    void LoadAnimations(Scene& scene, const std::string& namespacesFile);
     // A power-up of `Kind` at `at`, made from its file and namespaces file as they are now.
     template <typename Kind>
-    static std::unique_ptr<Kind> Make(BaseState& state, sf::Vector2f at, const std::string& kind,
+    static std::unique_ptr<Kind> Make(Scene& scene, sf::Vector2f at, const std::string& kind,
                                       const std::string& amountKey)
     {
-        const Definition definition = ReadDefinition(state, kind, amountKey);
-        auto powerUp = std::make_unique<Kind>(at, definition.rotation, 0, definition.layer, &state,
+        const Definition definition = ReadDefinition(scene, kind, amountKey);
+        auto powerUp = std::make_unique<Kind>(at, definition.rotation, 0, definition.layer, &scene,
                                               definition.mask, definition.pivot,
                                               definition.visibleTime, definition.amount);
-        powerUp->LoadAnimations(state, definition.animationsFile);
+        powerUp->LoadAnimations(scene, definition.animationsFile);
         return powerUp;
     }
 

@@ -3,7 +3,7 @@
 #include "players/Player.h"
 
 EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const CollisionMask* mask,
+                         float startLayer, Scene* owner, const CollisionMask* mask,
                          sf::Vector2f pivot, float visibleTime, float bonus)
     : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
                   visibleTime, "powerup_strength_"),
@@ -12,9 +12,9 @@ EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::u
     PutInPlay(startPosition);
 }
 
-std::unique_ptr<EnergyPower> EnergyPower::Load(BaseState& state, sf::Vector2f at)
+std::unique_ptr<EnergyPower> EnergyPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<EnergyPower>(state, at, "EnergyPower", "Amountofenergytoincrease");
+    return Make<EnergyPower>(scene, at, "EnergyPower", "Amountofenergytoincrease");
 }
 
 void EnergyPower::GiveBonus(Player& taker)

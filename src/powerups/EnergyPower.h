@@ -9,11 +9,11 @@ class EnergyPower : public BasePowerUp
 {
 public:
     EnergyPower(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                BaseState* state, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
+                Scene* scene, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 float amount);
 
     // Made at `position` from Config/PowerUp/EnergyPower.ini, read anew every time.
-    static std::unique_ptr<EnergyPower> Load(BaseState& state, sf::Vector2f position);
+    static std::unique_ptr<EnergyPower> Load(Scene& scene, sf::Vector2f position);
 
     std::string PickUpName() const override { return "pickup_strength"; }
 

@@ -5,9 +5,8 @@
 #include <SFML/Audio/SoundBuffer.hpp>
 
 PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> animation,
-                           const sf::SoundBuffer* soundBuffer, sf::Vector2f at,
-                           BaseState* effectOwner)
-    : SimpleAnimation(std::move(animation), at, effectOwner)
+                           const sf::SoundBuffer* soundBuffer, sf::Vector2f at)
+    : SimpleAnimation(std::move(animation), at)
 {
     // Without a buffer the sound stays silent and is never playing.
     if (soundBuffer)

@@ -16,7 +16,7 @@ class PickUpEffect : public SimpleAnimation
 public:
     // Starts `sound`, when there is one, as the animation starts.
     PickUpEffect(std::unique_ptr<SpriteAnimation> animation, const sf::SoundBuffer* sound,
-                 sf::Vector2f position, BaseState* owner);
+                 sf::Vector2f position);
     void Update(const float& dt) override;
 
     const sf::Sound& GetSound() const { return sound; }

@@ -1,26 +1,26 @@
 #include "powerups/PowerUpSpawner.h"
 
-#include "Core/BaseState.h"
 #include "powerups/EnergyPower.h"
 #include "powerups/SpeedPower.h"
 #include "powerups/TurretPower.h"
 #include "world/EntityManager.h"
+#include "world/Scene.h"
 
 #include <cstdlib>
 #include <ctime>
 
 namespace
 {
-std::unique_ptr<BasePowerUp> MakePowerUp(int kind, BaseState& state, sf::Vector2f at)
+std::unique_ptr<BasePowerUp> MakePowerUp(int kind, Scene& scene, sf::Vector2f at)
 {
     switch (kind)
     {
     case 1:
-        return EnergyPower::Load(state, at);
+        return EnergyPower::Load(scene, at);
     case 2:
-        return SpeedPower::Load(state, at);
+        return SpeedPower::Load(scene, at);
     default:
-        return TurretPower::Load(state, at);
+        return TurretPower::Load(scene, at);
     }
 }
 
@@ -39,8 +39,8 @@ bool SpotTaken(BasePowerUp& powerUp, const EntityManager& entities)
 }
 } // namespace
 
-PowerUpSpawner::PowerUpSpawner(BaseState& state)
-    : playState(state), settings("Config/PowerUp/PowerUpSetting.ini")
+PowerUpSpawner::PowerUpSpawner(Scene& scene)
+    : arena(scene), settings("Config/PowerUp/PowerUpSetting.ini")
 {
     IniSection& general = settings.Section("Settings");
     spawnPointCount = ToInt(general.Value("TotalSpawnPoints"));
@@ -81,8 +81,8 @@ void PowerUpSpawner::Attempt()
     kind = std::rand() % 3 + 1;
     IniSection& point = settings.Section(spawnPointSection);
     spawnPosition = {ToFloat(point.Value("PositionX")), ToFloat(point.Value("PositionY"))};
-    std::unique_ptr<BasePowerUp> powerUp = MakePowerUp(kind, playState, spawnPosition);
-    EntityManager* entities = playState.GetEntityManager();
+    std::unique_ptr<BasePowerUp> powerUp = MakePowerUp(kind, arena, spawnPosition);
+    EntityManager* entities = arena.GetEntityManager();
     if (!entities || SpotTaken(*powerUp, *entities))
     {
         return;

@@ -5,7 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <string>
 
-class BaseState;
+class Scene;
 
 // Puts power-ups into the match: after every wait it tries one random kind at one random
 // spawn point, and keeps it only where it touches nothing.
@@ -13,7 +13,7 @@ class PowerUpSpawner
 {
 public:
     // Reads Config/PowerUp/PowerUpSetting.ini once and starts waiting.
-    explicit PowerUpSpawner(BaseState& playState);
+    explicit PowerUpSpawner(Scene& arena);
     void Update(const float& dt);
 
     sf::Vector2f spawnPosition;
@@ -29,6 +29,6 @@ public:
 private:
     void Attempt();
 
-    BaseState& playState;
+    Scene& arena;
     IniFile settings;
 };

@@ -3,7 +3,7 @@
 #include "players/Player.h"
 
 SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                       float startLayer, BaseState* owner, const CollisionMask* mask,
+                       float startLayer, Scene* owner, const CollisionMask* mask,
                        sf::Vector2f pivot, float visibleTime, float bonus)
     : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
                   visibleTime, "powerup_speed_"),
@@ -12,9 +12,9 @@ SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uin
     PutInPlay(startPosition);
 }
 
-std::unique_ptr<SpeedPower> SpeedPower::Load(BaseState& state, sf::Vector2f at)
+std::unique_ptr<SpeedPower> SpeedPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<SpeedPower>(state, at, "SpeedPower", "Amountofspeedtoincrease");
+    return Make<SpeedPower>(scene, at, "SpeedPower", "Amountofspeedtoincrease");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -3,7 +3,7 @@
 #include "players/Player.h"
 
 TurretPower::TurretPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const CollisionMask* mask,
+                         float startLayer, Scene* owner, const CollisionMask* mask,
                          sf::Vector2f pivot, float visibleTime, float bonus)
     : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
                   visibleTime, "powerup_damage_"),
@@ -12,9 +12,9 @@ TurretPower::TurretPower(sf::Vector2f startPosition, float startRotation, std::u
     PutInPlay(startPosition);
 }
 
-std::unique_ptr<TurretPower> TurretPower::Load(BaseState& state, sf::Vector2f at)
+std::unique_ptr<TurretPower> TurretPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<TurretPower>(state, at, "TurretPower", "Amountofturretdamage");
+    return Make<TurretPower>(scene, at, "TurretPower", "Amountofturretdamage");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 AnimatedEntity::AnimatedEntity(sf::Vector2f startPosition, float startRotation,
-                               std::uint32_t startFlags, float startLayer, BaseState* owner)
+                               std::uint32_t startFlags, float startLayer, Scene* owner)
     : Entity(startPosition, startFlags, owner), layer(startLayer)
 {
     rotation = startRotation;

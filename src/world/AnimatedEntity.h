@@ -10,7 +10,7 @@ class AnimatedEntity : public Entity
 {
 public:
     AnimatedEntity(sf::Vector2f position, float rotation, std::uint32_t flags, float layer,
-                   BaseState* state);
+                   Scene* scene);
 
     // Plays the current animation at the entity's position.
     void Update(const float& dt) override;

@@ -13,8 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <typeinfo>
 #include <vector>
 
 namespace
@@ -369,36 +367,10 @@ void CollisionMap::SetPosition(sf::Vector2f position)
         placement->axes = MapAxes(bounds, position - pivot, mask->Size());
 }
 
-// A cross-cast walks the class hierarchy on every call and costs more than the rest of the
-// pixel test, while whether and where an object carries its map depends only on its class;
-// so the answer is kept per class.
-CollisionMap* CollisionMapOf(Entity* entity)
-{
-    struct Known
-    {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0; // from the start of the whole object; -1: none
-    };
-    thread_local std::array<Known, 16> known;
-    if (!entity)
-        return nullptr;
-    const std::type_info* type = &typeid(*entity);
-    auto* whole = static_cast<char*>(dynamic_cast<void*>(entity));
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / 16) % known.size()];
-    if (slot.type != type)
-    {
-        auto* map = dynamic_cast<CollisionMap*>(entity);
-        slot = {type, map ? reinterpret_cast<char*>(map) - whole : -1};
-    }
-    if (slot.offset < 0)
-        return nullptr;
-    return std::launder(reinterpret_cast<CollisionMap*>(whole + slot.offset));
-}
-
 bool PixelOverlap(Entity* a, Entity* b)
 {
-    const CollisionMap* first = CollisionMapOf(a);
-    const CollisionMap* second = CollisionMapOf(b);
+    const CollisionMap* first = a ? a->GetCollisionMap() : nullptr;
+    const CollisionMap* second = b ? b->GetCollisionMap() : nullptr;
     return first && second && PixelOverlap(*first, *second);
 }
 

@@ -73,6 +73,3 @@ private:
 bool PixelOverlap(Entity* a, Entity* b);
 // The same for two maps at hand.
 bool PixelOverlap(const CollisionMap& first, const CollisionMap& second);
-
-// The entity's collision map (its second base), or none.
-CollisionMap* CollisionMapOf(Entity* entity);

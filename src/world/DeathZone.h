@@ -8,7 +8,7 @@
 class DeathZone : public Entity, public CollisionMap
 {
 public:
-    DeathZone(sf::Vector2f position, std::uint32_t flags, BaseState* state, sf::Vector2f pivot,
+    DeathZone(sf::Vector2f position, std::uint32_t flags, Scene* scene, sf::Vector2f pivot,
               const CollisionMask* mask);
 
     void Draw(const float&) override {}

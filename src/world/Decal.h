@@ -8,7 +8,7 @@
 class Decal : public AnimatedEntity
 {
 public:
-    Decal(sf::Vector2f position, BaseState* state, const std::string& animationId,
+    Decal(sf::Vector2f position, Scene* scene, const std::string& animationId,
           const std::string& imageAlias);
 
     // Nothing in the game finishes a decal yet; a finished one leaves its manager.

@@ -1,7 +1,13 @@
 #include "world/Entity.h"
 
-Entity::Entity(sf::Vector2f startPosition, std::uint32_t startFlags, BaseState* owner)
-    : position(startPosition), homePosition(startPosition), flags(startFlags), state(owner)
+Entity::Entity(sf::Vector2f startPosition, std::uint32_t startFlags, Scene* owner)
+    : position(startPosition), homePosition(startPosition), flags(startFlags), scene(owner)
+{
+}
+
+Entity::Entity(const Entity& other)
+    : energy(other.energy), position(other.position), homePosition(other.homePosition),
+      flags(other.flags), rotation(other.rotation), scene(other.scene)
 {
 }
 

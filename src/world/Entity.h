@@ -5,14 +5,15 @@
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
 
-class BaseState;
+class CollisionMap;
+class Scene;
 
 // Everything that lives in the arena: robots, bullets, walls, the death zone, decals,
 // power-ups, the menu's start box. A state's entity manager owns its entities.
 class Entity
 {
 public:
-    Entity(sf::Vector2f position, std::uint32_t flags, BaseState* state);
+    Entity(sf::Vector2f position, std::uint32_t flags, Scene* scene);
     virtual ~Entity() = default;
 
     virtual void Update(const float& dt);
@@ -25,15 +26,23 @@ public:
     void Deactivate();
 
     bool Has(std::uint32_t flag) const { return (flags & flag) != 0; }
+    // The shape it touches others with; none for entities that touch nothing.
+    CollisionMap* GetCollisionMap() const { return collisionMap; }
 
     float energy = 0.0f;
     sf::Vector2f position;
     sf::Vector2f homePosition;
     std::uint32_t flags;
     float rotation = 0.0f;
-    BaseState* state; // the owning state, not owned
+    Scene* scene; // where it lives, not owned; may be none
 
 protected:
-    Entity(const Entity&) = default;
+    // A copy has everything but the collision map: a colliding copy names its own.
+    Entity(const Entity& other);
     Entity& operator=(const Entity&) = delete;
+    // Entities that collide name their map once, as they are made.
+    void SetCollisionMap(CollisionMap* map) { collisionMap = map; }
+
+private:
+    CollisionMap* collisionMap = nullptr; // part of this entity
 };

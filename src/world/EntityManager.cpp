@@ -1,6 +1,5 @@
 #include "world/EntityManager.h"
 
-#include "Core/BaseState.h"
 #include "world/CollisionMap.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -22,7 +21,7 @@ bool BoxesMeet(const CollisionMap::Bounds& a, const CollisionMap::Bounds& b)
 }
 } // namespace
 
-EntityManager::EntityManager(BaseState* state) : owner(state) {}
+EntityManager::EntityManager(sf::RenderWindow* debugWindow) : window(debugWindow) {}
 
 EntityManager::~EntityManager()
 {
@@ -94,7 +93,7 @@ void EntityManager::FindCollisionMaps()
     maps.clear();
     for (const auto& entity : entities)
     {
-        maps.push_back(CollisionMapOf(entity.get()));
+        maps.push_back(entity->GetCollisionMap());
     }
 }
 
@@ -145,11 +144,11 @@ void EntityManager::Draw(const float& dt)
         {
             continue;
         }
-        if (drawCollisionMaps && entity->Has(EntityFlags::Collides) && owner && owner->GetWindow())
+        if (drawCollisionMaps && entity->Has(EntityFlags::Collides) && window)
         {
-            if (auto* map = dynamic_cast<CollisionMap*>(entity.get()))
+            if (CollisionMap* map = entity->GetCollisionMap())
             {
-                map->DrawDebug(*owner->GetWindow());
+                map->DrawDebug(*window);
             }
         }
         entity->Draw(dt);

@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
-class BaseState;
+namespace sf
+{
+class RenderWindow;
+}
 class CollisionMap;
 
 // Owns a state's entities: updates them once a frame, tests every eligible pair for
@@ -13,7 +16,8 @@ class CollisionMap;
 class EntityManager
 {
 public:
-    explicit EntityManager(BaseState* owner);
+    // `window` is where collision maps are drawn when asked for; may be none.
+    explicit EntityManager(sf::RenderWindow* window);
     ~EntityManager();
     EntityManager(const EntityManager&) = delete;
     EntityManager& operator=(const EntityManager&) = delete;
@@ -43,7 +47,7 @@ private:
 
     bool iterating = false;
     int framesSinceSort = 0;
-    BaseState* owner;
+    sf::RenderWindow* window;
     std::vector<std::unique_ptr<Entity>> pending;
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<CollisionMap*> maps; // the entities' (or none), by place, during a step

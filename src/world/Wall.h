@@ -8,7 +8,7 @@
 class Wall : public AnimatedEntity, public CollisionMap
 {
 public:
-    Wall(sf::Vector2f position, float rotation, std::uint32_t flags, float layer, BaseState* state,
+    Wall(sf::Vector2f position, float rotation, std::uint32_t flags, float layer, Scene* scene,
          std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot);
 
     void Update(const float& dt) override;

@@ -1,7 +1,6 @@
 // Batches draw into real windows: this runs under a virtual X display.
 #include "Core/SpriteBatch.h"
 
-#include "Core/BaseState.h"
 #include "gui/GuiText.h"
 #include "support/ContentFixtures.h"
 #include "support/WindowPixels.h"
@@ -102,15 +101,6 @@ TEST(SpriteBatch, DrawsTheSamePixelsAsDrawingEverySpriteOnItsOwnInTurn)
     }
 }
 
-// A state that only lends its window.
-class WindowState : public BaseState
-{
-public:
-    explicit WindowState(sf::RenderWindow* shownIn) { window = shownIn; }
-    void Update(float) override {}
-    void Draw(float) override {}
-};
-
 bool Shows(const sf::Image& image, sf::Color colour)
 {
     for (unsigned y = 0; y < image.getSize().y; ++y)
@@ -129,7 +119,6 @@ bool Shows(const sf::Image& image, sf::Color colour)
 TEST(SpriteBatch, WhatDrawsStraightIntoTheWindowLandsAboveTheSpritesQueuedBefore)
 {
     sf::RenderWindow window(sf::VideoMode(40, 40), "Tinkerfell", sf::Style::None);
-    WindowState state(&window);
     sf::Image red;
     red.create(40, 40, sf::Color::Red);
     sf::Texture redTexture;
@@ -158,7 +147,7 @@ TEST(SpriteBatch, WhatDrawsStraightIntoTheWindowLandsAboveTheSpritesQueuedBefore
         {"text",
          [&]
          {
-             GuiText line(&font, {4.0f, 0.0f}, &state);
+             GuiText line(&font, {4.0f, 0.0f}, &window);
              line.text.setString("M");
              line.text.setFillColor(sf::Color::Green);
              line.Draw(10.0f);

@@ -1,9 +1,9 @@
 // Listens to the generated sounds as the game mixes them: the music at the volume the game
 // starts with, the commentator at full volume.
 #include "Core/IniFile.h"
-#include "Core/StateManager.h"
 #include "content/ShippedContent.h"
 #include "input/InputManager.h"
+#include "state/StateManager.h"
 #include "support/FakeMouseKit.h"
 #include "support/TempFolder.h"
 

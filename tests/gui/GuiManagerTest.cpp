@@ -13,8 +13,7 @@ class Probe : public GuiElement
 {
 public:
     Probe(std::string probeName, Log& sharedLog, bool finishesInUpdate)
-        : GuiElement(nullptr, {}), name(std::move(probeName)), log(sharedLog),
-          finishes(finishesInUpdate)
+        : GuiElement({}), name(std::move(probeName)), log(sharedLog), finishes(finishesInUpdate)
     {
     }
     ~Probe() override { log.push_back(name + " gone"); }

@@ -1,7 +1,6 @@
 // Text is drawn into a real window: this runs under a virtual X display.
 #include "gui/GuiText.h"
 
-#include "Core/BaseState.h"
 #include "support/ContentFixtures.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -11,15 +10,6 @@
 
 namespace
 {
-// A state that only lends its window.
-class WindowState : public BaseState
-{
-public:
-    explicit WindowState(sf::RenderWindow* shownIn) { window = shownIn; }
-    void Update(float) override {}
-    void Draw(float) override {}
-};
-
 // Whether anything but the floor it was cleared to is in the window.
 bool DrewAnything(const sf::RenderWindow& window, sf::Color floor = sf::Color::Black)
 {
@@ -45,24 +35,23 @@ TEST(GuiText, DrawsItsLineOnlyWithAFontAndAWindow)
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(SystemFont()));
     sf::RenderWindow window(sf::VideoMode(200, 60), "Tinkerfell", sf::Style::None);
-    WindowState state(&window);
 
     struct Case
     {
         const char* name;
         const sf::Font* font;
-        BaseState* owner;
+        sf::RenderWindow* window;
         bool drawsSomething;
     };
     const Case cases[] = {
-        {"font and window", &font, &state, true},
-        {"missing font", nullptr, &state, false},
-        {"no owner", &font, nullptr, false},
+        {"font and window", &font, &window, true},
+        {"missing font", nullptr, &window, false},
+        {"no window", &font, nullptr, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        GuiText line(c.font, {10.0f, 5.0f}, c.owner);
+        GuiText line(c.font, {10.0f, 5.0f}, c.window);
         EXPECT_EQ(line.text.getFont(), c.font);
         EXPECT_EQ(line.text.getCharacterSize(), 30u);
         EXPECT_EQ(line.text.getPosition(), sf::Vector2f(10.0f, 5.0f));
@@ -81,12 +70,11 @@ TEST(GuiText, ALineShowsEvenOnAFloorOfItsOwnColour)
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(SystemFont()));
     sf::RenderWindow window(sf::VideoMode(200, 60), "Tinkerfell", sf::Style::None);
-    WindowState state(&window);
     for (const sf::Color colour :
          {sf::Color(0, 200, 0), sf::Color::Black, sf::Color::White, sf::Color(0, 0, 230)})
     {
         SCOPED_TRACE(colour.toInteger());
-        GuiText line(&font, {10.0f, 5.0f}, &state);
+        GuiText line(&font, {10.0f, 5.0f}, &window);
         line.text.setString("3");
         line.text.setFillColor(colour);
         window.clear(colour);

@@ -313,7 +313,6 @@ TEST_F(HealthBarFile, ReadsPlaceOffsetsPartsAndShrinking)
     EXPECT_TRUE(bar->shrinkLeft);
     EXPECT_EQ(bar->longestBar, 300);
     EXPECT_EQ(bar->GetPlayer(), &robot);
-    EXPECT_EQ(bar->owner, nullptr);
     EXPECT_FALSE(bar->done);
     EXPECT_EQ(bar->GetBar()->GetId(), "bar");
     EXPECT_EQ(bar->GetFrame()->GetId(), "frame");

@@ -21,8 +21,7 @@ class WatchedAnimation : public SimpleAnimation
 {
 public:
     WatchedAnimation(std::unique_ptr<SpriteAnimation> animation, int& drawings, bool& destroyed)
-        : SimpleAnimation(std::move(animation), {100.0f, 200.0f}, nullptr), draws(drawings),
-          gone(destroyed)
+        : SimpleAnimation(std::move(animation), {100.0f, 200.0f}), draws(drawings), gone(destroyed)
     {
     }
     ~WatchedAnimation() override { gone = true; }
@@ -81,8 +80,7 @@ TEST(SimpleAnimation, SpriteFollowsTheEffectsPosition)
     ContentImage sheet;
     ASSERT_TRUE(sheet.LoadFromImage(pixels));
     SimpleAnimation effect(
-        std::make_unique<SpriteAnimation>(Spark(3, 50.0f, true), &sheet, nullptr), {5.0f, 6.0f},
-        nullptr);
+        std::make_unique<SpriteAnimation>(Spark(3, 50.0f, true), &sheet, nullptr), {5.0f, 6.0f});
     effect.position = {70.0f, 80.0f};
     effect.Update(20.0f);
     EXPECT_EQ(effect.GetAnimation().GetSprite()->getPosition(), sf::Vector2f(70.0f, 80.0f));
@@ -109,7 +107,7 @@ TEST(SimpleAnimation, WithoutPictureStillEndsAsItsFramesRunOut)
         auto animation = c.known ? std::make_unique<SpriteAnimation>(c.definition, nullptr, nullptr)
                                  : std::make_unique<SpriteAnimation>("gone");
         ASSERT_EQ(animation->GetSprite(), nullptr);
-        SimpleAnimation effect(std::move(animation), {1.0f, 2.0f}, nullptr);
+        SimpleAnimation effect(std::move(animation), {1.0f, 2.0f});
         int updates = 0;
         while (!effect.done && updates < 100)
         {

@@ -78,7 +78,7 @@ protected:
     GamePlay& StartMatch(std::initializer_list<Player*> robots,
                          sf::Vector2f fieldMiddle = {960.0f, 540.0f})
     {
-        arena.matchRules = std::make_unique<GamePlay>(arena);
+        arena.SetRules(std::make_unique<GamePlay>(*arena.GetScene()));
         GamePlay& rules = *arena.matchRules;
         rules.fieldMiddle = fieldMiddle;
         for (Player* robot : robots)
@@ -163,7 +163,7 @@ TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextIsCentr
         }
         auto robot = Robot(0);
         robot->victoryName = "Purple";
-        GamePlay rules(arena);
+        GamePlay rules(*arena.GetScene());
         rules.AddPlayer(robot.get());
         for (const sf::Text* text : {&rules.countdownText, &rules.victoryText})
         {
@@ -257,7 +257,7 @@ TEST_F(GamePlayTest, TheCountdownAndTheVictoryTextStandOutOnEveryFloor)
         SCOPED_TRACE(winner ? winner : "countdown");
         auto robot = Robot(0);
         robot->victoryName = winner ? winner : "";
-        screen.matchRules = std::make_unique<GamePlay>(screen);
+        screen.SetRules(std::make_unique<GamePlay>(*screen.GetScene()));
         GamePlay& rules = *screen.matchRules;
         rules.AddPlayer(robot.get());
         rules.Init();
@@ -537,7 +537,7 @@ TEST_F(GamePlayTest, AfterAHitCommentTheNextWaitsFifteenSecondsOfPlayPastTheCoun
 
 TEST_F(GamePlayTest, EventsPostedWhileEventsAreHandledWaitForTheNextUpdate)
 {
-    EchoingRules rules(arena);
+    EchoingRules rules(*arena.GetScene());
     rules.Init();
     rules.PostEvent(EventMessage(EventType::GameStarted));
     rules.PostEvent(EventMessage(EventType::GameWon));

@@ -2,11 +2,12 @@
 // match rules deciding, and the fresh start menu two seconds after the end.
 #include "match/PlayState.h"
 
-#include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "match/GamePlay.h"
+#include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
+#include "state/StateManager.h"
 #include "world/EntityManager.h"
 
 #include <cmath>
@@ -21,6 +22,8 @@ protected:
         folder.Write("Config/Gameplay.ini", "[Level1]\nStartTime = 100\nplayerSpawnX = 900\n"
                                             "playerSpawnY = 500\nFieldMiddleX = 960\n"
                                             "FieldMiddleY = 540\n");
+        // As the game does: after a match comes a fresh start menu.
+        manager.SetStartState([] { return std::make_unique<StartMeny>(); });
     }
 
     // The menu's robots, as they stand when the countdown ends.
@@ -69,7 +72,7 @@ TEST_F(PlayStateTest, RobotsWaitOutTheStartDelayThenStandOnTheirCircle)
     for (Player* robot : Robots())
     {
         EXPECT_FALSE(robot->Has(EntityFlags::Active));
-        EXPECT_EQ(robot->state, &state);
+        EXPECT_EQ(robot->scene, state.GetScene());
     }
     state.Update(90.0f);
     EXPECT_EQ(state.Phase(), MatchPhase::Starting);
@@ -93,7 +96,6 @@ TEST_F(PlayStateTest, TheCopiesTakeOverTheBarsAndTheMenuRobotsAreOnlyRead)
     HealthBar* bar = menuRobots[1]->GetHealthBar();
     PlayState& state = Start();
     EXPECT_TRUE(state.GetGuiManager()->Holds(bar));
-    EXPECT_EQ(bar->owner, &state);
     EXPECT_EQ(bar->GetPlayer(), Robots()[1]);
     EXPECT_EQ(Robots()[1]->energy, 7.0f);
     EXPECT_NE(Robots()[1], menuRobots[1].get());

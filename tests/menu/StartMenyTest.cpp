@@ -2,13 +2,13 @@
 // start box's countdown.
 #include "menu/StartMeny.h"
 
-#include "Core/StateManager.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "gui/ReadableText.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
+#include "state/StateManager.h"
 #include "world/EntityManager.h"
 
 #include <algorithm>

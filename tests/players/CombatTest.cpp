@@ -90,7 +90,7 @@ TEST_F(CombatTest, HitsPostAnEventOnlyWhereThereAreMatchRulesAndAlwaysShowTheEff
     victim->OnCollision(Shot(shooter.get()).get());
     EXPECT_EQ(arena.GetGuiManager()->size(), 1u);
 
-    arena.matchRules = std::make_unique<GamePlay>(arena);
+    arena.SetRules(std::make_unique<GamePlay>(*arena.GetScene()));
     victim->OnCollision(Shot(shooter.get()).get());
     ASSERT_EQ(arena.matchRules->QueuedEvents().size(), 1u);
     EXPECT_EQ(arena.matchRules->QueuedEvents()[0].type, EventType::PlayerTakesDamage);
@@ -167,7 +167,7 @@ TEST_F(CombatTest, MasslessRobotsStayFinite)
 
 TEST_F(CombatTest, DeathZoneThenHitLeavesOneButHitThenDeathZoneLeavesNone)
 {
-    DeathZone zone({960.0f, 540.0f}, 0, &arena, {960.0f, 540.0f}, nullptr);
+    DeathZone zone({960.0f, 540.0f}, 0, arena.GetScene(), {960.0f, 540.0f}, nullptr);
     auto shooter = Robot(2);
     auto first = Robot(0);
     first->OnCollision(&zone);
@@ -229,7 +229,7 @@ TEST_F(CombatTest, ABulletWithoutItsPicturesStillFliesAndDies)
 TEST_F(CombatTest, ARobotGoneWhileItsBulletFliesAndItsHitIsQueuedIsNeverReadAgain)
 {
     folder.Write("Config/CommentatorSounds.ini", "[PlayerTakesDamage]\nPHSkjut = 2\n");
-    arena.matchRules = std::make_unique<GamePlay>(arena);
+    arena.SetRules(std::make_unique<GamePlay>(*arena.GetScene()));
     GamePlay& rules = *arena.matchRules;
     rules.Init();
     EntityManager& entities = *arena.GetEntityManager();

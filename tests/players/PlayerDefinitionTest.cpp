@@ -18,7 +18,7 @@ TEST_F(DefinitionTest, TheSectionFollowsThePlayerNumber)
     for (const Case& c : {Case{0, "Green", 10}, Case{2, "Two", 10}, Case{10, "Ten", 7},
                           Case{3, "", -3}, Case{7, "", 0}})
     {
-        auto robot = LoadPlayer(0, c.number, 0, {100.0f, 200.0f}, arena);
+        auto robot = LoadPlayer(0, c.number, 0, {100.0f, 200.0f}, *arena.GetScene());
         EXPECT_EQ(robot->playerNumber, c.number);
         EXPECT_EQ(robot->victoryName, c.victoryName) << c.number;
         EXPECT_EQ(robot->maxEnergy, c.maxEnergy) << c.number;
@@ -27,7 +27,7 @@ TEST_F(DefinitionTest, TheSectionFollowsThePlayerNumber)
 
 TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
 {
-    auto robot = LoadPlayer(0, 0, 0, {100.0f, 200.0f}, arena);
+    auto robot = LoadPlayer(0, 0, 0, {100.0f, 200.0f}, *arena.GetScene());
     EXPECT_EQ(robot->position, sf::Vector2f(100.0f, 200.0f));
     EXPECT_EQ(robot->homePosition, robot->position);
     EXPECT_TRUE(robot->Has(EntityFlags::Collides));
@@ -55,7 +55,7 @@ TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
 
 TEST_F(DefinitionTest, TheEarlierNamespaceWinsAName)
 {
-    auto robot = LoadPlayer(0, 5, 0, {100.0f, 200.0f}, arena);
+    auto robot = LoadPlayer(0, 5, 0, {100.0f, 200.0f}, *arena.GetScene());
     SpriteAnimation* rolling = robot->FindAnimation("Roll_E");
     ASSERT_NE(rolling, nullptr);
     EXPECT_EQ(rolling->GetFrameCount(), 1) << "the spare sheet's, listed first in sorted order";
@@ -65,7 +65,7 @@ TEST_F(DefinitionTest, TheEarlierNamespaceWinsAName)
 
 TEST_F(DefinitionTest, AMissingMouseMakesARobotThatIgnoresInput)
 {
-    auto robot = LoadPlayer(0, 0, 7, {100.0f, 200.0f}, arena);
+    auto robot = LoadPlayer(0, 0, 7, {100.0f, 200.0f}, *arena.GetScene());
     EXPECT_EQ(robot->mouse, nullptr);
     robot->Activate();
     robot->Update(10.0f);

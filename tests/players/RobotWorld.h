@@ -3,16 +3,17 @@
 // A small arena for driving robots frame by frame: a game folder with tiny hand-made
 // sheets and definitions, a state with its entity and GUI managers, and a mouse record
 // the test moves itself. Content needs a window, so this runs under a virtual display.
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
-#include "Core/StateManager.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/GamePlay.h"
 #include "players/Player.h"
+#include "state/BaseState.h"
+#include "state/StateManager.h"
 #include "support/ContentFixtures.h"
 #include "support/FakeMouseKit.h"
 #include "support/TempFolder.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <gtest/gtest.h>
@@ -25,7 +26,13 @@ class TestArena : public BaseState
 public:
     void Update(float) override {}
     void Draw(float) override {}
-    GamePlay* GetGamePlay() const override { return matchRules.get(); }
+    GamePlay* GetGamePlay() const { return matchRules.get(); }
+    // Gives the arena match rules: its robots post their events to them from now on.
+    void SetRules(std::unique_ptr<GamePlay> rules)
+    {
+        matchRules = std::move(rules);
+        scene->SetEventSink(matchRules.get());
+    }
 
     std::unique_ptr<GamePlay> matchRules;
 };
@@ -62,7 +69,7 @@ protected:
     // through its first update (a ball at rest).
     std::unique_ptr<Player> Robot(int number = 0, sf::Vector2f at = {960.0f, 540.0f})
     {
-        auto robot = LoadPlayer(0, number, 0, at, arena);
+        auto robot = LoadPlayer(0, number, 0, at, *arena.GetScene());
         robot->mouse = &mouse;
         robot->lastMouseX = mouse.x;
         robot->lastMouseY = mouse.y;

@@ -12,7 +12,7 @@ const sf::Vector2f Middle{32.0f, 32.0f};
 
 TEST_F(PowerUpTest, IsShownUntilTheUpdateThatUsesUpItsTime)
 {
-    auto token = EnergyPower::Load(arena, Middle);
+    auto token = EnergyPower::Load(*arena.GetScene(), Middle);
     for (int update = 1; update <= 500; ++update)
     {
         token->Update(10.0f);
@@ -31,7 +31,7 @@ TEST_F(PowerUpTest, AnExpiredTokenIsStillTakenWithItsWholeBonus)
     {
         WriteDefinition(kind, 4.0f, 20.0f);
         auto robot = Robot();
-        auto token = kind.load(arena, robot->position);
+        auto token = kind.load(*arena.GetScene(), robot->position);
         token->Update(20.0f);
         ASSERT_FALSE(token->visible) << kind.name;
         const float before = (*robot).*kind.bonus;
@@ -102,7 +102,7 @@ TEST_F(PowerUpTest, TakingATokenFlashesAndSoundsItsKindsPickUp)
         SCOPED_TRACE(kind.name);
         Gui().Clear();
         auto robot = Robot();
-        auto token = kind.load(arena, {20.0f, 30.0f});
+        auto token = kind.load(*arena.GetScene(), {20.0f, 30.0f});
         Player* taker = static_cast<Player*>(Entities().AddEntity(std::move(robot)));
         BasePowerUp* taken = static_cast<BasePowerUp*>(Entities().AddEntity(std::move(token)));
         taken->OnCollision(taker);
@@ -130,7 +130,7 @@ TEST_F(PowerUpTest, TakingATokenFlashesAndSoundsItsKindsPickUp)
 
 TEST_F(PowerUpTest, APickUpWithoutContentShowsAndSoundsNothingAndStillGivesItsBonus)
 {
-    TestArena bare;
+    Scene bare(nullptr, nullptr, nullptr);
     for (const PowerUpKind& kind : PowerUpKinds)
     {
         SCOPED_TRACE(kind.name);
@@ -138,7 +138,7 @@ TEST_F(PowerUpTest, APickUpWithoutContentShowsAndSoundsNothingAndStillGivesItsBo
         auto robot = Robot();
         const float before = (*robot).*kind.bonus;
         // Content without the pick-up's names, and a state without content at all.
-        kind.load(arena, Middle)->OnCollision(robot.get());
+        kind.load(*arena.GetScene(), Middle)->OnCollision(robot.get());
         kind.load(bare, Middle)->OnCollision(robot.get());
         EXPECT_FLOAT_EQ((*robot).*kind.bonus, before + 2.0f);
 
@@ -165,7 +165,7 @@ TEST_F(PowerUpTest, LoadReadsItsKindsFile)
                               "PivotX = 3\nPivotY = 4\nPowerUpVisibleTimer = 700\n" +
                                   std::string(kind.amountKey) +
                                   " = 1.5\nAnimationNamespacesFile = Config/PowerUp/Tokens.ini\n");
-        auto token = kind.load(arena, at);
+        auto token = kind.load(*arena.GetScene(), at);
         EXPECT_EQ(token->rotation, 30.0f) << kind.name;
         EXPECT_EQ(token->layer, 2.0f) << kind.name;
         EXPECT_EQ(token->GetMask(), &content.GetImage("token_mask")->Mask()) << kind.name;
@@ -191,9 +191,9 @@ TEST_F(PowerUpTest, AFileWithoutValuesGivesATokenThatExpiresAtOnceAndGivesNothin
 {
     for (const PowerUpKind& kind : PowerUpKinds)
     {
-        ASSERT_NE(kind.load(arena, Middle)->GetMask(), nullptr) << kind.name;
+        ASSERT_NE(kind.load(*arena.GetScene(), Middle)->GetMask(), nullptr) << kind.name;
         WriteDefinition(kind, "");
-        auto token = kind.load(arena, Middle);
+        auto token = kind.load(*arena.GetScene(), Middle);
         EXPECT_EQ(token->GetMask(), nullptr) << kind.name << " is read anew";
         EXPECT_EQ(token->animations.size(), 0u) << kind.name;
         EXPECT_EQ(token->GetPivot(), sf::Vector2f()) << kind.name;
@@ -211,7 +211,7 @@ TEST_F(PowerUpTest, AFileWithoutValuesGivesATokenThatExpiresAtOnceAndGivesNothin
 
 TEST_F(PowerUpTest, WithoutContentATokenHasNeitherMaskNorAnimations)
 {
-    TestArena bare;
+    Scene bare(nullptr, nullptr, nullptr);
     for (const PowerUpKind& kind : PowerUpKinds)
     {
         auto token = kind.load(bare, Middle);
@@ -225,7 +225,7 @@ TEST_F(PowerUpTest, TheFirstSheetInSortedOrderGivesAnAnimation)
 {
     folder.Write("Config/PowerUp/Tokens.ini",
                  "[b]\nlook = tokens\n[a]\nz = tokens\nfirst = other_tokens\n");
-    auto token = EnergyPower::Load(arena, Middle);
+    auto token = EnergyPower::Load(*arena.GetScene(), Middle);
     ASSERT_NE(token->FindAnimation("powerup_strength_SSW"), nullptr);
     EXPECT_EQ(token->FindAnimation("powerup_strength_SSW")->GetSheet(),
               content.GetImage("other_tokens"));

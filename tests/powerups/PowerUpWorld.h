@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-template <typename Kind> std::unique_ptr<BasePowerUp> Loaded(BaseState& state, sf::Vector2f at)
+template <typename Kind> std::unique_ptr<BasePowerUp> Loaded(Scene& scene, sf::Vector2f at)
 {
-    return Kind::Load(state, at);
+    return Kind::Load(scene, at);
 }
 
 // A token made directly, without files: shown 5000 ms, without mask or animations.
@@ -33,7 +33,7 @@ struct PowerUpKind
     const char* name;
     const char* amountKey;
     const char* animationPrefix;
-    std::unique_ptr<BasePowerUp> (*load)(BaseState&, sf::Vector2f);
+    std::unique_ptr<BasePowerUp> (*load)(Scene&, sf::Vector2f);
     std::unique_ptr<BasePowerUp> (*make)(float amount);
     float Player::*bonus; // what the kind adds to
     const char* pickUp;   // the image, animation and sound of its taking

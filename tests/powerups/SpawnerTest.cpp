@@ -23,7 +23,7 @@ TEST_F(SpawnerTest, TriesOneUpdateAfterTheWaitRunsOutAndWaitsAfreshEachTime)
                           Case{300.0f, 10.0f, {31, 62, 93}}, Case{0.0f, 10.0f, {2, 4, 6}}})
     {
         WriteSettings(1, c.startTimer, {Spot});
-        PowerUpSpawner spawner(arena);
+        PowerUpSpawner spawner(*arena.GetScene());
         std::vector<int> attempts;
         for (int update = 1; update <= c.attempts.back(); ++update)
         {
@@ -54,16 +54,17 @@ TEST_F(SpawnerTest, AnythingOnTheSpawnPointRefusesTheTokenAndTheWaitStartsAgain)
         idle->Deactivate();
         return std::unique_ptr<Entity>(std::move(idle));
     };
-    const auto shown = [this] { return std::unique_ptr<Entity>(Loaded<SpeedPower>(arena, Spot)); };
+    const auto shown = [this]
+    { return std::unique_ptr<Entity>(Loaded<SpeedPower>(*arena.GetScene(), Spot)); };
     const auto expired = [this]
     {
-        auto token = Loaded<SpeedPower>(arena, Spot);
+        auto token = Loaded<SpeedPower>(*arena.GetScene(), Spot);
         token->visible = false;
         return std::unique_ptr<Entity>(std::move(token));
     };
     const auto taken = [this]
     {
-        auto token = Loaded<SpeedPower>(arena, Spot);
+        auto token = Loaded<SpeedPower>(*arena.GetScene(), Spot);
         token->OnCollision(Robot().get());
         return std::unique_ptr<Entity>(std::move(token));
     };
@@ -75,7 +76,7 @@ TEST_F(SpawnerTest, AnythingOnTheSpawnPointRefusesTheTokenAndTheWaitStartsAgain)
     {
         WriteSettings(1, 20.0f, {c.spawnPoint});
         Entity* blocker = Entities().AddEntity(c.make());
-        PowerUpSpawner spawner(arena);
+        PowerUpSpawner spawner(*arena.GetScene());
         for (int update = 1; update <= 3; ++update)
         {
             spawner.Update(10.0f);
@@ -96,7 +97,7 @@ TEST_F(SpawnerTest, WithoutSpawnPointsNothingIsTriedButTheWaitStartsAgain)
     for (int count : {0, -2})
     {
         WriteSettings(count, 30.0f, {Spot});
-        PowerUpSpawner spawner(arena);
+        PowerUpSpawner spawner(*arena.GetScene());
         std::srand(7);
         for (int update = 1; update <= 4; ++update)
         {
@@ -116,7 +117,7 @@ TEST_F(SpawnerTest, TheClocksSecondSeedsTheSpawnPointFirstThenTheKind)
     const std::vector<sf::Vector2f> points = {{40, 10},  {100, 20}, {160, 30}, {220, 40},
                                               {280, 50}, {340, 60}, {400, 70}, {460, 80}};
     WriteSettings(8, 0.0f, points);
-    PowerUpSpawner spawner(arena);
+    PowerUpSpawner spawner(*arena.GetScene());
     // An attempt whose second is known: the clock read the same just before and after it.
     std::time_t before = 0;
     std::time_t after = 1;

@@ -1,11 +1,11 @@
 #include "soak/MatchBot.h"
 
-#include "Core/StateManager.h"
 #include "match/GamePlay.h"
 #include "match/PlayState.h"
 #include "players/Player.h"
 #include "powerups/BasePowerUp.h"
 #include "soak/SoakMice.h"
+#include "state/StateManager.h"
 #include "world/EntityManager.h"
 
 #include <algorithm>

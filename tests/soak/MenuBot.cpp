@@ -1,10 +1,10 @@
 #include "soak/MenuBot.h"
 
-#include "Core/StateManager.h"
 #include "menu/StartBox.h"
 #include "menu/StartMeny.h"
 #include "players/Player.h"
 #include "soak/SoakMice.h"
+#include "state/StateManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,7 @@
 #include "soak/SoakRun.h"
 
-#include "Core/Application.h"
 #include "Core/IniFile.h"
-#include "Core/StateManager.h"
+#include "app/Application.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/GamePlay.h"
@@ -12,6 +11,7 @@
 #include "soak/MatchBot.h"
 #include "soak/MenuBot.h"
 #include "soak/SoakMice.h"
+#include "state/StateManager.h"
 #include "support/FakeMouseKit.h"
 
 #include <SFML/Graphics/View.hpp>
@@ -95,7 +95,8 @@ void SoakRun::StartSession()
     input = std::make_unique<InputManager>(std::move(madeKit));
     input->Init();
     manager = std::make_unique<StateManager>(*window, content, *input);
-    manager->RequestState(std::make_unique<StartMeny>());
+    manager->SetStartState([] { return std::make_unique<StartMeny>(); });
+    manager->RequestStartState();
     mice = std::make_unique<SoakMice>(kit, *input);
     menuBot = std::make_unique<MenuBot>(*mice, random);
     matchBot = std::make_unique<MatchBot>(*mice, random, arena, FrameTime);

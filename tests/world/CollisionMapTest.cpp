@@ -31,13 +31,15 @@ public:
     Body(const CollisionMask* mask, sf::Vector2f pivot, std::uint32_t flags = 0)
         : Entity({}, flags, nullptr), CollisionMap(mask, pivot)
     {
+        SetCollisionMap(this);
     }
     Body(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot)
         : Entity({}, 0, nullptr), CollisionMap(std::move(mask), pivot)
     {
+        SetCollisionMap(this);
     }
-    Body() : Entity({}, 0, nullptr) {}
-    Body(const Body&) = default;
+    Body() : Entity({}, 0, nullptr) { SetCollisionMap(this); }
+    Body(const Body& other) : Entity(other), CollisionMap(other) { SetCollisionMap(this); }
 
     void Draw(const float&) override {}
 };
@@ -58,6 +60,7 @@ public:
     explicit MapFirstBody(const CollisionMask* mask)
         : CollisionMap(mask, {}), Entity({}, 0, nullptr)
     {
+        SetCollisionMap(this);
     }
 
     void Draw(const float&) override {}
@@ -377,7 +380,7 @@ TEST(PixelOverlap, FindsTheMapWhereverTheClassKeepsIt)
     otherLabelled.SetPosition({43.0f, 43.0f});
     const std::vector<Entity*> entities = {&body, &mapFirst, &labelled, &otherLabelled, &ghost};
     int hits = 0;
-    // Twice: a class's map is looked for once and then remembered.
+    // Twice: asking again gives the same answers.
     for (int round = 0; round < 2; ++round)
         for (Entity* a : entities)
             for (Entity* b : entities)

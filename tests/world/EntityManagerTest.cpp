@@ -33,6 +33,7 @@ public:
         : Entity(at, startFlags, nullptr), CollisionMap(&SolidMask(), sf::Vector2f(2, 2)),
           name(std::move(probeName)), log(sharedLog)
     {
+        SetCollisionMap(this);
         SetPosition(at);
     }
     ~Probe() override { log.push_back(name + ".destroyed"); }

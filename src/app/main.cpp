@@ -1,4 +1,4 @@
-#include "Core/Application.h"
+#include "app/Application.h"
 #include "menu/StartMeny.h"
 
 int main()

@@ -1,10 +1,10 @@
 // The level files build a state's arena; content needs a window, so this runs under a
 // virtual X display.
-#include "world/LevelLoader.h"
+#include "match/LevelLoader.h"
 
 #include "Core/ContentManager.h"
-#include "Core/StateManager.h"
 #include "input/InputManager.h"
+#include "state/StateManager.h"
 #include "support/ContentFixtures.h"
 #include "support/FakeMouseKit.h"
 #include "support/TempFolder.h"
@@ -34,6 +34,7 @@ public:
         : Entity(at, EntityFlags::Collides | EntityFlags::Active, nullptr),
           CollisionMap(&Mask(), sf::Vector2f(2, 2))
     {
+        SetCollisionMap(this);
         SetPosition(at);
     }
     void Draw(const float&) override {}
@@ -110,7 +111,7 @@ TEST_F(LevelFiles, WallsComeFromEverySectionInSortedOrder)
                  "SpriteSheetID = walls\nCollisionImageID = block_mask\nImageID = block\n"
                  "[a]\npositionX = 200\npositionY = 70\nflags = 128\n"
                  "SpriteSheetID = walls\nCollisionImageID = block_mask\nImageID = block\n");
-    LevelLoader::LoadWalls(state);
+    LevelLoader::LoadWalls(*state.GetScene());
 
     const std::vector<Wall*> walls = Walls();
     ASSERT_EQ(walls.size(), 3u);
@@ -144,7 +145,7 @@ TEST_F(LevelFiles, WallWithoutItsSheetNeverTouchesAnything)
     folder.Write("Config/Level1Walls.txt",
                  "[w]\npositionX=100\npositionY=50\nSpriteSheetID=nosuchsheet\n"
                  "CollisionImageID=block_mask\nImageID=block\n");
-    LevelLoader::LoadWalls(state);
+    LevelLoader::LoadWalls(*state.GetScene());
     ASSERT_EQ(Walls().size(), 1u);
     Pebble on({100, 50});
     EXPECT_EQ(Walls()[0]->GetMask(), nullptr);
@@ -178,8 +179,8 @@ TEST_F(LevelFiles, WallsAndDecalsFarOutsideTheArenaLoadWithTheWallsBoxAtTheRange
                                               x + "\nPosY = " + y + "\n");
         ArenaState level;
         level.Initialize(&stateManager, &window, &content, &input);
-        LevelLoader::LoadWalls(level);
-        LevelLoader::LoadDecals(level);
+        LevelLoader::LoadWalls(*level.GetScene());
+        LevelLoader::LoadDecals(*level.GetScene());
         const auto& entities = level.GetEntityManager()->GetEntities();
         ASSERT_EQ(entities.size(), 1u);
         auto* wall = dynamic_cast<Wall*>(entities[0]);
@@ -203,7 +204,7 @@ TEST_F(LevelFiles, DecalsComeInByteOrderOfTheirSections)
     folder.Write("Config/Decals.ini", "[b]\nAnimation=block\nSpriteSheet=walls\nPosX=1\nPosY=2\n"
                                       "[a]\nAnimation=block\nSpriteSheet=walls\nPosX=3\nPosY=4\n"
                                       "[C]\nAnimation=gone\nSpriteSheet=walls\nPosX=5.5\nPosY=6\n");
-    LevelLoader::LoadDecals(state);
+    LevelLoader::LoadDecals(*state.GetScene());
     const auto& decals = state.GetDecalManager()->GetDecals();
     ASSERT_EQ(decals.size(), 3u);
     EXPECT_EQ(decals[0]->position, sf::Vector2f(5.5f, 6));
@@ -217,8 +218,8 @@ TEST_F(LevelFiles, DecalsComeInByteOrderOfTheirSections)
 
 TEST_F(LevelFiles, LevelSettingsAndMissingFiles)
 {
-    LevelLoader::LoadWalls(state);
-    LevelLoader::LoadDecals(state);
+    LevelLoader::LoadWalls(*state.GetScene());
+    LevelLoader::LoadDecals(*state.GetScene());
     EXPECT_TRUE(state.GetEntityManager()->GetEntities().empty());
     EXPECT_TRUE(state.GetDecalManager()->GetDecals().empty());
     const LevelLoader::LevelSettings none = LevelLoader::LoadLevelSettings();
@@ -249,14 +250,14 @@ TEST_F(LevelFiles, DeathZoneKillsWhereItsMaskIsBlack)
         }
     }
     const CollisionMask arena(picture);
-    DeathZone zone({500, 300}, 0, &state, {100, 50}, &arena);
+    DeathZone zone({500, 300}, 0, state.GetScene(), {100, 50}, &arena);
     EXPECT_EQ(zone.flags, EntityFlags::Collides | EntityFlags::Static | EntityFlags::Active);
     Pebble inVoid({420, 300});
     Pebble onPlatform({520, 300});
     EXPECT_TRUE(PixelOverlap(&inVoid, &zone));
     EXPECT_FALSE(PixelOverlap(&onPlatform, &zone));
 
-    DeathZone harmless({500, 300}, 0, &state, {100, 50}, nullptr);
+    DeathZone harmless({500, 300}, 0, state.GetScene(), {100, 50}, nullptr);
     EXPECT_FALSE(PixelOverlap(&inVoid, &harmless));
 }
 } // namespace

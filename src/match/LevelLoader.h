@@ -2,7 +2,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-class BaseState;
+class Scene;
 
 // Builds a match's arena from the level files: its timing and key points
 // ("Config/Gameplay.ini"), its walls ("Config/Level1Walls.txt") and its decals
@@ -20,7 +20,7 @@ public:
 
     static LevelSettings LoadLevelSettings();
     // Makes every wall, active, in the state's entity manager.
-    static void LoadWalls(BaseState& state);
+    static void LoadWalls(Scene& scene);
     // Makes every decal in the state's decal manager.
-    static void LoadDecals(BaseState& state);
+    static void LoadDecals(Scene& scene);
 };

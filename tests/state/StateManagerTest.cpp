@@ -1,5 +1,5 @@
 // These tests open a small real window: they run under a virtual X display.
-#include "Core/StateManager.h"
+#include "state/StateManager.h"
 
 #include "Core/ContentManager.h"
 #include "input/InputManager.h"
@@ -227,6 +227,31 @@ TEST_F(StateManagerWindow, AStepWithoutAStateDoesNothing)
     EXPECT_FALSE(manager.Step(10.0f));
     EXPECT_TRUE(window.isOpen()) << "only Run closes the window";
     EXPECT_FLOAT_EQ(manager.GetFrameTime(), 0.0f);
+}
+
+// The match goes back to the start menu through the state the game named at start-up,
+// made afresh each time.
+TEST_F(StateManagerWindow, TheStartStateIsMadeAfreshOnEveryRequest)
+{
+    manager.RequestStartState();
+    EXPECT_FALSE(manager.HasPendingState()) << "no start state named yet";
+
+    int made = 0;
+    manager.SetStartState(
+        [&]
+        {
+            ++made;
+            return std::make_unique<RecordingState>("menu" + std::to_string(made), log);
+        });
+    manager.RequestStartState();
+    EXPECT_TRUE(manager.Step(10.0f));
+    manager.RequestStartState();
+    EXPECT_TRUE(manager.Step(10.0f));
+
+    const Log expected = {"menu1.Init",    "menu1.Update",    "menu1.Draw",   "menu2.Init",
+                          "menu1.Cleanup", "menu1.destroyed", "menu2.Update", "menu2.Draw"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(StateManagerWindow, EscapeEndsTheRunAfterTheStateIsGone)

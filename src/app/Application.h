@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "input/InputManager.h"
+#include "state/StateManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <functional>
@@ -16,9 +16,10 @@
 class Application
 {
 public:
-    using StateFactory = std::function<std::unique_ptr<BaseState>()>;
+    using StateFactory = StateManager::StateFactory;
 
-    // `makeFirstState` builds the state the game opens in, once loading is done.
+    // `makeFirstState` builds the state the game opens in once loading is done, and
+    // goes back to after every match.
     explicit Application(StateFactory makeFirstState);
 
     // Runs the game from start-up to shut-down; returns the process exit code:

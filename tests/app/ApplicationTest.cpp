@@ -1,5 +1,5 @@
 // Start-up with a real window: these tests run under a virtual X display.
-#include "Core/Application.h"
+#include "app/Application.h"
 
 #include "Core/IniFile.h"
 #include "support/ContentFixtures.h"

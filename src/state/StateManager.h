@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Core/BaseState.h"
+#include "state/BaseState.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
+#include <functional>
 #include <memory>
 
 namespace sf
@@ -18,6 +19,8 @@ class InputManager;
 class StateManager
 {
 public:
+    using StateFactory = std::function<std::unique_ptr<BaseState>()>;
+
     StateManager(sf::RenderWindow& window, ContentManager& contentManager,
                  InputManager& inputManager);
     ~StateManager();
@@ -36,6 +39,11 @@ public:
     // Makes `state` the successor, switched to at the start of the next frame. A
     // successor requested earlier and not yet switched to is discarded.
     void RequestState(std::unique_ptr<BaseState> state) { pendingState = std::move(state); }
+    // The state the game opens in and goes back to after a match: the application names
+    // it, so that the match returns to the start menu without knowing it.
+    void SetStartState(StateFactory factory) { makeStartState = std::move(factory); }
+    // Requests a fresh start state; none is requested while no start state is named.
+    void RequestStartState();
 
     // Handles one window event: quitting, cursor capture, music volume.
     void HandleEvent(const sf::Event& event);
@@ -59,6 +67,7 @@ private:
     float frameTime = 0.0f;
     float fixedFrameTime = 0.0f;
     bool mouseCaptured = true;
+    StateFactory makeStartState;
     std::unique_ptr<BaseState> pendingState;
     std::unique_ptr<BaseState> currentState;
     sf::Clock frameClock;

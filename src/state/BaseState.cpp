@@ -1,8 +1,6 @@
-#include "Core/BaseState.h"
+#include "state/BaseState.h"
 
-#include "gui/GuiManager.h"
-#include "world/DecalManager.h"
-#include "world/EntityManager.h"
+#include "world/Scene.h"
 
 BaseState::BaseState() = default;
 
@@ -14,9 +12,7 @@ BaseState::~BaseState()
 bool BaseState::Initialize(StateManager* manager, sf::RenderWindow* renderWindow,
                            ContentManager* content, InputManager* input)
 {
-    entityManager = std::make_unique<EntityManager>(this);
-    decalManager = std::make_unique<DecalManager>();
-    guiManager = std::make_unique<GuiManager>();
+    scene = std::make_unique<Scene>(renderWindow, content, input);
     stateManager = manager;
     if (stateManager == nullptr)
     {
@@ -49,12 +45,24 @@ void BaseState::Shutdown()
         initRan = false;
         Cleanup();
     }
-    // The GUI goes first: health bars read the players that the entity manager owns.
-    guiManager.reset();
-    entityManager.reset();
-    decalManager.reset();
+    scene.reset();
     window = nullptr;
     contentManager = nullptr;
     inputManager = nullptr;
     stateManager = nullptr;
+}
+
+EntityManager* BaseState::GetEntityManager() const
+{
+    return scene ? scene->GetEntityManager() : nullptr;
+}
+
+DecalManager* BaseState::GetDecalManager() const
+{
+    return scene ? scene->GetDecalManager() : nullptr;
+}
+
+GuiManager* BaseState::GetGuiManager() const
+{
+    return scene ? scene->GetGuiManager() : nullptr;
 }

@@ -1,12 +1,12 @@
-#include "Core/Application.h"
+#include "app/Application.h"
 
 #include "Core/ContentList.h"
 #include "Core/ContentManager.h"
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
-#include "Core/StateManager.h"
 #include "input/mousekit/MouseKit.h"
+#include "state/StateManager.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -141,10 +141,8 @@ int Application::Run()
     }
     auto stateManager = std::make_unique<StateManager>(*window, *contentManager, *inputManager);
     stateManager->SetFixedFrameTime(fixedFrameTime);
-    if (makeFirstState)
-    {
-        stateManager->RequestState(makeFirstState());
-    }
+    stateManager->SetStartState(makeFirstState);
+    stateManager->RequestStartState();
     stateManager->Run();
 
     window->setMouseCursorVisible(true);

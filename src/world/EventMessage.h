@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/EventType.h"
+#include "world/EventType.h"
 
 #include <optional>
 

@@ -10,9 +10,9 @@ class StateManager;
 class EntityManager;
 class DecalManager;
 class GuiManager;
-class GamePlay;
 class ContentManager;
 class InputManager;
+class Scene;
 
 // A game state: the start menu or a match. Exactly one runs at a time; the state
 // manager initialises it, updates and draws it once per frame, and shuts it down.
@@ -33,8 +33,8 @@ public:
     // Attaches the state to the game and runs its Init. False when a reference is missing.
     bool Initialize(StateManager* stateManager, sf::RenderWindow* window,
                     ContentManager* contentManager, InputManager* inputManager);
-    // Runs Cleanup, destroys the state's entities and decals and lets go of everything
-    // attached; a second call does nothing.
+    // Runs Cleanup, destroys the state's scene (its GUI, entities and decals) and lets go
+    // of everything attached; a second call does nothing.
     void Shutdown();
 
     // What the state's entities reach through it; none before Initialize.
@@ -42,18 +42,15 @@ public:
     sf::RenderWindow* GetWindow() const { return window; }
     ContentManager* GetContentManager() const { return contentManager; }
     InputManager* GetInputManager() const { return inputManager; }
-    EntityManager* GetEntityManager() const { return entityManager.get(); }
-    DecalManager* GetDecalManager() const { return decalManager.get(); }
-    GuiManager* GetGuiManager() const { return guiManager.get(); }
-    // The match rules, for states that run a match; events are posted to them.
-    virtual GamePlay* GetGamePlay() const { return nullptr; }
+    Scene* GetScene() const { return scene.get(); }
+    EntityManager* GetEntityManager() const;
+    DecalManager* GetDecalManager() const;
+    GuiManager* GetGuiManager() const;
 
 protected:
     ContentManager* contentManager = nullptr;
     InputManager* inputManager = nullptr;
-    std::unique_ptr<EntityManager> entityManager;
-    std::unique_ptr<DecalManager> decalManager;
-    std::unique_ptr<GuiManager> guiManager;
+    std::unique_ptr<Scene> scene;
     StateManager* stateManager = nullptr;
     sf::RenderWindow* window = nullptr;
 

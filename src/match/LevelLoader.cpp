@@ -1,10 +1,10 @@
-#include "world/LevelLoader.h"
+#include "match/LevelLoader.h"
 
-#include "Core/BaseState.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "world/DecalManager.h"
 #include "world/EntityManager.h"
+#include "world/Scene.h"
 #include "world/Wall.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -25,7 +25,7 @@ LevelLoader::LevelSettings LevelLoader::LoadLevelSettings()
 
 namespace
 {
-std::unique_ptr<Wall> MakeWall(BaseState& state, IniSection& section)
+std::unique_ptr<Wall> MakeWall(Scene& scene, IniSection& section)
 {
     const sf::Vector2f position(ToFloat(section.Value("positionX")),
                                 ToFloat(section.Value("positionY")));
@@ -36,42 +36,42 @@ std::unique_ptr<Wall> MakeWall(BaseState& state, IniSection& section)
     }
     const std::string& sheet = section.Value("SpriteSheetID");
     const std::string& imageId = section.Value("ImageID");
-    ContentManager& content = *state.GetContentManager();
+    ContentManager& content = *scene.GetContentManager();
 
     const auto collision =
-        content.GetAnimation(section.Value("CollisionImageID"), sheet, state.GetWindow());
+        content.GetAnimation(section.Value("CollisionImageID"), sheet, scene.GetWindow());
     auto mask = std::make_unique<CollisionMask>(collision->GetCurrentFrameMask());
     if (mask->Size().x == 0 || mask->Size().y == 0)
     {
         mask.reset();
     }
     auto wall = std::make_unique<Wall>(position, ToFloat(section.Value("rotation")), flags,
-                                       ToFloat(section.Value("layer")), &state, std::move(mask),
+                                       ToFloat(section.Value("layer")), &scene, std::move(mask),
                                        collision->GetPivot());
-    wall->animations.Add(imageId, content.GetAnimation(imageId, sheet, state.GetWindow()));
+    wall->animations.Add(imageId, content.GetAnimation(imageId, sheet, scene.GetWindow()));
     wall->animationName = imageId;
     return wall;
 }
 } // namespace
 
-void LevelLoader::LoadWalls(BaseState& state)
+void LevelLoader::LoadWalls(Scene& scene)
 {
     IniFile file("Config/Level1Walls.txt");
     for (auto& [name, section] : file)
     {
-        std::unique_ptr<Wall> wall = MakeWall(state, section);
+        std::unique_ptr<Wall> wall = MakeWall(scene, section);
         wall->Activate();
-        state.GetEntityManager()->AddEntity(std::move(wall));
+        scene.GetEntityManager()->AddEntity(std::move(wall));
     }
 }
 
-void LevelLoader::LoadDecals(BaseState& state)
+void LevelLoader::LoadDecals(Scene& scene)
 {
     IniFile file("Config/Decals.ini");
     for (auto& [name, section] : file)
     {
         const sf::Vector2f position(ToFloat(section.Value("PosX")), ToFloat(section.Value("PosY")));
-        state.GetDecalManager()->AddDecal(std::make_unique<Decal>(
-            position, &state, section.Value("Animation"), section.Value("SpriteSheet")));
+        scene.GetDecalManager()->AddDecal(std::make_unique<Decal>(
+            position, &scene, section.Value("Animation"), section.Value("SpriteSheet")));
     }
 }

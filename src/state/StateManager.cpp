@@ -1,4 +1,4 @@
-#include "Core/StateManager.h"
+#include "state/StateManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -152,4 +152,12 @@ void StateManager::SetMouseCaptured(bool captured)
 {
     mouseCaptured = captured;
     window.setMouseCursorVisible(!captured);
+}
+
+void StateManager::RequestStartState()
+{
+    if (makeStartState)
+    {
+        RequestState(makeStartState());
+    }
 }
