@@ -29,14 +29,14 @@ void PlaySound(std::optional<sf::Sound>& sound)
 }
 } // namespace
 
-Player::Player(sf::Vector2f position, std::uint32_t flags, BaseState* state,
-               const CollisionMask* mask, MouseState* robotMouse)
-    : AnimatedEntity(position, 0.0f, flags, 0.0f, state),
-      CollisionMap(mask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse),
+Player::Player(sf::Vector2f start, std::uint32_t startFlags, BaseState* owner,
+               const CollisionMask* robotMask, MouseState* robotMouse)
+    : AnimatedEntity(start, 0.0f, startFlags, 0.0f, owner),
+      CollisionMap(robotMask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse),
       energyShown(std::make_shared<EnergyReading>())
 {
     homePosition = position;
-    this->flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::Collector;
+    flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::Collector;
     direction = "E";
     energy = 10.0f;
     if (mouse)
