@@ -377,7 +377,7 @@ private:
     {
         for (Player* robot : robots)
         {
-            robot->energy = std::max(robot->energy, static_cast<float>(robot->maxEnergy));
+            robot->energy = std::max(robot->energy, static_cast<float>(robot->core.maxEnergy));
         }
     }
 

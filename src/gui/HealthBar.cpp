@@ -4,7 +4,6 @@
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "Core/SpriteAnimation.h"
-#include "gui/EnergyGauge.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +14,6 @@ namespace
 // No screen is near a million pixels wide: a longer bar looks no different, and the cap
 // keeps every edge of an overfull bar within the range of pixel coordinates.
 constexpr double LongestBar = 1.0e6;
-
-// The energy shown when the bar has no robot: none of ten.
-constexpr double EnergyWithoutPlayer = 0.0;
-constexpr double MaxEnergyWithoutPlayer = 10.0;
 
 sf::Sprite* SpriteOf(const std::unique_ptr<SpriteAnimation>& part)
 {
@@ -36,8 +31,8 @@ void PlacePart(const std::unique_ptr<SpriteAnimation>& part, sf::Vector2f at)
 } // namespace
 
 HealthBar::HealthBar(sf::Vector2f at, Parts barParts, sf::Vector2f barPlace,
-                     sf::Vector2f effectPlace, const EnergyGauge* shownPlayer)
-    : GuiElement(at), barOffset(barPlace), effectOffset(effectPlace), player(shownPlayer),
+                     sf::Vector2f effectPlace)
+    : GuiElement(at), barOffset(barPlace), effectOffset(effectPlace),
       parts(std::move(barParts))
 {
     if (sf::Sprite* bar = SpriteOf(parts.bar))
@@ -81,8 +76,9 @@ void HealthBar::Draw(const float&)
 
 double HealthBar::EnergyWidth() const
 {
-    const double energy = player ? player->GaugedEnergy() : EnergyWithoutPlayer;
-    const double maxEnergy = player ? player->GaugedMaxEnergy() : MaxEnergyWithoutPlayer;
+    const EnergyReading shown = reading ? *reading : EnergyReading();
+    const double energy = shown.energy;
+    const double maxEnergy = shown.maxEnergy;
     // A robot without any energy to have shows an empty bar rather than a division by 0.
     if (!(maxEnergy > 0.0))
     {
@@ -128,8 +124,8 @@ void HealthBar::CutBarToEnergy()
     bar->setTextureRect(shown);
 }
 
-std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const EnergyGauge* player,
-                                         ContentManager& content, sf::RenderTarget* window)
+std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, ContentManager& content,
+                                         sf::RenderTarget* window)
 {
     IniFile file(path);
     IniSection& section = file.Section("HealthBar");
@@ -148,7 +144,7 @@ std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const EnergyGa
     parts.background = part("HealthBarBackground");
     auto healthBar = std::make_unique<HealthBar>(place("PositionX", "PositionY"), std::move(parts),
                                                  place("BarOffsetX", "BarOffsetY"),
-                                                 place("EffectOffsetX", "EffectOffsetY"), player);
+                                                 place("EffectOffsetX", "EffectOffsetY"));
     healthBar->shrinkLeft = ToInt(section.Value("ShrinkLeft")) != 0;
     healthBar->longestBar = ToInt(section.Value("LongestBar"));
     return healthBar;

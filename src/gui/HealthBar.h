@@ -6,12 +6,18 @@
 #include <string>
 
 class ContentManager;
-class EnergyGauge;
 class SpriteAnimation;
 namespace sf
 {
 class RenderTarget;
 }
+
+// What a bar shows: a robot's energy out of its maximum. Without a robot, none of ten.
+struct EnergyReading
+{
+    float energy = 0.0f;
+    int maxEnergy = 10;
+};
 
 // A player's energy as a bar at a fixed place on the screen: background, the bar cut to
 // the energy's share of the maximum, the frame over it, and an effect over everything.
@@ -23,15 +29,16 @@ public:
         std::unique_ptr<SpriteAnimation> frame, bar, effect, background; // each may be none
     };
 
-    HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset, sf::Vector2f effectOffset,
-              const EnergyGauge* player);
+    HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset,
+              sf::Vector2f effectOffset);
     ~HealthBar() override;
     void Update(const float& dt) override;
     void Draw(const float& dt) override;
 
-    // The robot whose energy the bar shows; a match copy of a player takes its bar over.
-    void SetPlayer(const EnergyGauge* shownPlayer) { player = shownPlayer; }
-    const EnergyGauge* GetPlayer() const { return player; }
+    // Where the bar reads the energy it shows: the robot writes it, and a match copy of
+    // a robot gives the bar its own. Shared, so that neither outlives the other's reading.
+    void ShowReading(std::shared_ptr<const EnergyReading> shown) { reading = std::move(shown); }
+    const std::shared_ptr<const EnergyReading>& GetReading() const { return reading; }
 
     int fullWidth = 0; // the bar frame's width in pixels when the bar was made
     bool shrinkLeft = false;
@@ -51,12 +58,12 @@ private:
     double EnergyWidth() const;
     void CutBarToEnergy();
 
-    const EnergyGauge* player;
+    std::shared_ptr<const EnergyReading> reading; // none: the bar shows none of ten
     Parts parts;
 };
 
-// Reads a health-bar file (section [HealthBar]) and makes the bar for `player`, with
-// animations drawn into `window`. A missing file gives an empty bar at (0, 0). Besides the
+// Reads a health-bar file (section [HealthBar]) and makes the bar, with animations drawn
+// into `window`. A missing file gives an empty bar at (0, 0). Besides the
 // places, parts and "ShrinkLeft", the file may give "LongestBar" (see `longestBar`).
-std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, const EnergyGauge* player,
-                                         ContentManager& content, sf::RenderTarget* window);
+std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, ContentManager& content,
+                                         sf::RenderTarget* window);

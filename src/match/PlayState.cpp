@@ -157,7 +157,7 @@ void PlayState::StartPlayers()
     {
         // The first robot stands straight below the spawn point, the others around it.
         robot->position = spawn + sf::Vector2f(std::sin(angle), std::cos(angle)) * 150.0f;
-        robot->playerState = PlayerState::Entering;
+        robot->core.playerState = PlayerState::Entering;
         robot->Activate();
         angle += step;
     }

@@ -174,7 +174,7 @@ void StartMeny::KeepInTheYard()
     {
         robot->position.x = std::clamp(robot->position.x, FenceLeft, FenceRight);
         robot->position.y = std::clamp(robot->position.y, FenceTop, FenceBottom);
-        if (robot->inactive)
+        if (robot->core.inactive)
         {
             Remove(robot);
         }

@@ -74,12 +74,17 @@ void Bullet::Kill()
     flags |= EntityFlags::Dead | EntityFlags::NoCollide;
 }
 
+// The whole of a hit: a robot other than the shooter takes it, and the bullet stops unless
+// what it touched lets bullets through.
 void Bullet::OnCollision(Entity* other)
 {
-    const auto* robot = dynamic_cast<const Player*>(other);
-    if (robot && robot->playerNumber == shooterNumber)
+    if (auto* robot = dynamic_cast<Player*>(other))
     {
-        return;
+        if (robot->playerNumber == shooterNumber)
+        {
+            return;
+        }
+        robot->TakeHit(bonusDamage);
     }
     if (other->Has(EntityFlags::BulletIgnored) || other->Has(EntityFlags::Low))
     {

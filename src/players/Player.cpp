@@ -1,5 +1,6 @@
 #include "players/Player.h"
 
+#include "world/Scene.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
@@ -12,7 +13,6 @@
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 #include "world/EventSink.h"
-#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -20,34 +20,6 @@
 
 namespace
 {
-float Length(sf::Vector2f v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-sf::Vector2f Normalized(sf::Vector2f v)
-{
-    const float length = Length(v);
-    return length == 0.0f ? v : v / length;
-}
-
-sf::Vector2f ClampLength(sf::Vector2f v, float limit)
-{
-    return Length(v) > limit ? Normalized(v) * limit : v;
-}
-
-void KeepInRange(float& energy, int maxEnergy)
-{
-    if (energy > static_cast<float>(maxEnergy))
-    {
-        energy = static_cast<float>(maxEnergy);
-    }
-    else if (energy < 1.0f)
-    {
-        energy = 1.0f;
-    }
-}
-
 void PlaySound(std::optional<sf::Sound>& sound)
 {
     if (sound)
@@ -57,14 +29,15 @@ void PlaySound(std::optional<sf::Sound>& sound)
 }
 } // namespace
 
-Player::Player(sf::Vector2f position, std::uint32_t flags, Scene* scene, const CollisionMask* mask,
-               MouseState* robotMouse)
-    : AnimatedEntity(position, 0.0f, flags, 0.0f, scene),
-      CollisionMap(mask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse)
+Player::Player(sf::Vector2f start, std::uint32_t startFlags, Scene* owner,
+               const CollisionMask* robotMask, MouseState* robotMouse)
+    : AnimatedEntity(start, 0.0f, startFlags, 0.0f, owner),
+      CollisionMap(robotMask, sf::Vector2f(25.0f, 25.0f)), mouse(robotMouse),
+      energyShown(std::make_shared<EnergyReading>())
 {
     SetCollisionMap(this);
     homePosition = position;
-    this->flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::Collector;
+    flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::Collector;
     direction = "E";
     energy = 10.0f;
     if (mouse)
@@ -73,23 +46,20 @@ Player::Player(sf::Vector2f position, std::uint32_t flags, Scene* scene, const C
         lastMouseY = mouse->y;
     }
     SetPosition(position);
+    BringIntoCore();
 }
 
 Player::Player(Player& menuRobot)
-    : AnimatedEntity(menuRobot), CollisionMap(menuRobot), maxSpeed(menuRobot.maxSpeed),
-      acceleration(menuRobot.acceleration), deceleration(menuRobot.deceleration),
-      towerFriction(menuRobot.towerFriction), shootThreshold(menuRobot.shootThreshold),
-      maxEnergy(menuRobot.maxEnergy), mass(menuRobot.mass), muzzleOffset(menuRobot.muzzleOffset),
+    : AnimatedEntity(menuRobot), CollisionMap(menuRobot), core(menuRobot.core.IntoMatch()),
       victoryName(menuRobot.victoryName), playerNumber(menuRobot.playerNumber),
       mouse(menuRobot.mouse), lastMouseX(menuRobot.lastMouseX), lastMouseY(menuRobot.lastMouseY),
-      playerState(menuRobot.playerState), speedFactor(menuRobot.speedFactor),
-      bulletDamage(menuRobot.bulletDamage), fireAnimation(menuRobot.fireAnimation),
-      towerAnimation(menuRobot.towerAnimation),
+      fireAnimation(menuRobot.fireAnimation), towerAnimation(menuRobot.towerAnimation),
       transformationAnimation(menuRobot.transformationAnimation),
       walkingAnimation(menuRobot.walkingAnimation),
       explosionTowerAnimation(menuRobot.explosionTowerAnimation),
       explosionBallAnimation(menuRobot.explosionBallAnimation),
-      idleBallAnimation(menuRobot.idleBallAnimation)
+      idleBallAnimation(menuRobot.idleBallAnimation),
+      energyShown(std::make_shared<EnergyReading>()), healthBar(std::move(menuRobot.healthBar))
 {
     SetCollisionMap(this);
     flags = menuRobot.flags;
@@ -102,17 +72,15 @@ Player::Player(Player& menuRobot)
     {
         circleAnimation = std::make_unique<SpriteAnimation>(*menuRobot.circleAnimation);
     }
-    healthBar = menuRobot.healthBar;
-    ownedHealthBar = std::move(menuRobot.ownedHealthBar);
     if (healthBar)
     {
-        healthBar->SetPlayer(this);
+        healthBar->ShowReading(energyShown);
     }
     SetPosition(position);
+    BringIntoCore();
+    ShowEnergy();
 }
 
-// The bar is not touched here: a GUI manager that holds it is destroyed before the
-// entities, and a bar still owned goes with its robot.
 Player::~Player() = default;
 
 void Player::SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer)
@@ -134,33 +102,79 @@ void Player::SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer*
 
 void Player::SetHealthBar(std::unique_ptr<HealthBar> bar)
 {
-    ownedHealthBar = std::move(bar);
-    healthBar = ownedHealthBar.get();
+    healthBar = std::move(bar);
+    if (healthBar)
+    {
+        healthBar->ShowReading(energyShown);
+    }
+    ShowEnergy();
 }
 
 std::unique_ptr<HealthBar> Player::ReleaseHealthBar()
 {
-    return std::move(ownedHealthBar);
+    return std::move(healthBar);
 }
 
 void Player::OnActivate()
 {
-    playerState = PlayerState::Entering;
-    energy = 10.0f;
-    towerFriction = 5.0f;
+    BringIntoCore();
+    core.Enter();
+    TakeFromCore();
+    ShowEnergy();
 }
 
 void Player::OnDeactivate()
 {
-    playerState = PlayerState::Inactive;
+    core.LeavePlay();
+}
+
+void Player::BringIntoCore()
+{
+    core.position = position;
+    core.homePosition = homePosition;
+    core.energy = energy;
+}
+
+void Player::TakeFromCore()
+{
+    position = core.position;
+    homePosition = core.homePosition;
+    energy = core.energy;
+}
+
+// The bar reads the energy when the GUI updates, after every touch of the frame.
+void Player::ShowEnergy()
+{
+    energyShown->energy = energy;
+    energyShown->maxEnergy = core.maxEnergy;
 }
 
 bool Player::Finished(const std::string& name)
 {
     // A missing (or pictureless) animation never plays, so it counts as over at once:
     // the robot must never be stuck in a form.
-    SpriteAnimation* animation = FindAnimation(name);
+    const SpriteAnimation* animation = FindAnimation(name);
     return !animation || !animation->GetSprite() || animation->IsFinished();
+}
+
+bool Player::CurrentOver()
+{
+    switch (core.playerState)
+    {
+    case PlayerState::BallToTower:
+        return Finished(animationName);
+    case PlayerState::TowerToBall:
+        return Finished(transformationAnimation);
+    default:
+        return Finished(animationName + direction);
+    }
+}
+
+bool Player::BurstMissing(bool asBall, sf::Vector2f facing)
+{
+    const std::string& burst = asBall ? explosionBallAnimation : explosionTowerAnimation;
+    const SpriteAnimation* animation = FindAnimation(burst + DirectionName(facing));
+    return !animation || !animation->GetSprite();
 }
 
 void Player::Play(const std::string& name, int playDirection)
@@ -172,26 +186,116 @@ void Player::Play(const std::string& name, int playDirection)
     }
 }
 
+std::optional<ControllerFrame> Player::ReadMouse() const
+{
+    if (!mouse)
+    {
+        return std::nullopt;
+    }
+    return ControllerFrame{static_cast<long long>(mouse->x) - lastMouseX,
+                           static_cast<long long>(mouse->y) - lastMouseY, mouse->left,
+                           mouse->right};
+}
+
 void Player::Update(const float& dt)
 {
-    velocity = carriedVelocity;
-    velocity -= velocity * deceleration;
-    mass = energy / 100.0f;
+    // The mask stands where the robot was at the start of the frame.
     SetPosition(position);
-    StartExplosionWhenEmpty();
-    StepState(dt);
-    if (mouse && playerState != PlayerState::Inactive)
+    BringIntoCore();
+    const RobotEvents events = core.Step(ReadMouse(), dt, *this);
+    TakeFromCore();
+    if (events.controllerRead)
     {
-        HandleInput(dt);
+        lastMouseX = mouse->x;
+        lastMouseY = mouse->y;
     }
-    KeepOnScreen();
+    Show(events);
     ShowWhereItIs(dt);
-    bounced = false;
-    carriedVelocity = velocity;
+    ShowEnergy();
+}
+
+void Player::Show(const RobotEvents& events)
+{
+    ShowExplosion(events);
+    ShowFormStep(events);
+    ShowControllerMoves(events);
+}
+
+void Player::ShowExplosion(const RobotEvents& events)
+{
+    if (events.beganExploding)
+    {
+        animationName = events.burstAsBall ? explosionBallAnimation : explosionTowerAnimation;
+        direction = DirectionName(events.burstFacing);
+        Play(animationName + direction, 1);
+    }
+}
+
+void Player::ShowFormStep(const RobotEvents& events)
+{
+    using FormStep = RobotEvents::FormStep;
+    switch (events.formStep)
+    {
+    case FormStep::None:
+        break;
+    case FormStep::Entered:
+        animationName = idleBallAnimation;
+        flags &= ~static_cast<std::uint32_t>(EntityFlags::BulletIgnored | EntityFlags::Underlay);
+        break;
+    case FormStep::Resting:
+        animationName = idleBallAnimation;
+        break;
+    case FormStep::Rolling:
+    case FormStep::Reawakened:
+        animationName = walkingAnimation;
+        break;
+    case FormStep::BecameTurret:
+        direction = DirectionName(events.formFacing);
+        animationName = towerAnimation;
+        break;
+    case FormStep::BecameBall:
+        Play(transformationAnimation, 1);
+        animationName = walkingAnimation;
+        break;
+    case FormStep::ShotOver:
+        animationName = towerAnimation;
+        break;
+    case FormStep::ExplosionOver:
+        flags |= EntityFlags::NoCollide | EntityFlags::Underlay | EntityFlags::BulletIgnored;
+        Deactivate();
+        break;
+    }
+}
+
+void Player::ShowControllerMoves(const RobotEvents& events)
+{
+    if (events.rolled)
+    {
+        direction = DirectionName(events.rollFacing);
+    }
+    if (events.turretTurned)
+    {
+        direction = DirectionName(events.aim);
+    }
+    if (events.transformation != RobotEvents::Transformation::None)
+    {
+        PlaySound(transformSound);
+        direction.clear();
+        animationName = transformationAnimation;
+        // The one transformation shows turret to ball; backwards it folds the ball up.
+        const bool folding = events.transformation == RobotEvents::Transformation::Folding;
+        Play(animationName, folding ? -1 : 1);
+    }
+    if (events.fired)
+    {
+        animationName = fireAnimation;
+        Play(animationName + direction, 1);
+        SpawnBullet(events.muzzle, events.bulletVelocity);
+    }
 }
 
 // The ring and the ball follow the robot's move of this frame together.
-void Player::ShowWhereItIs(const float& dt)
+void Player::ShowWhereItIs(float dt)
 {
     if (circleAnimation)
     {
@@ -202,210 +306,6 @@ void Player::ShowWhereItIs(const float& dt)
     {
         animation->UpdateAt(position, dt);
     }
-}
-
-void Player::StartExplosionWhenEmpty()
-{
-    if (energy > 0.0f || playerState == PlayerState::Exploding ||
-        playerState == PlayerState::Inactive)
-    {
-        return;
-    }
-    const bool ball = playerState == PlayerState::Ball || playerState == PlayerState::BallToTower;
-    animationName = ball ? explosionBallAnimation : explosionTowerAnimation;
-    playerState = PlayerState::Exploding;
-    direction = DirectionName(velocity);
-    Play(animationName + direction, 1);
-}
-
-void Player::BrakeAndMove(const float& dt)
-{
-    velocity -= velocity * deceleration * towerFriction;
-    velocity = ClampLength(velocity, maxSpeed);
-    position += velocity * dt / 1000.0f;
-}
-
-void Player::StepState(const float& dt)
-{
-    switch (playerState)
-    {
-    case PlayerState::Entering:
-        homePosition = position;
-        velocity = sf::Vector2f();
-        animationName = idleBallAnimation;
-        playerState = PlayerState::Ball;
-        flags &= ~static_cast<std::uint32_t>(EntityFlags::BulletIgnored | EntityFlags::Underlay);
-        break;
-    case PlayerState::Ball:
-        animationName =
-            Length(position - homePosition) < 0.2f ? idleBallAnimation : walkingAnimation;
-        break;
-    case PlayerState::BallToTower:
-        BrakeAndMove(dt);
-        if (Finished(animationName))
-        {
-            playerState = PlayerState::Tower;
-            direction = DirectionName(velocity);
-            animationName = towerAnimation;
-        }
-        break;
-    case PlayerState::TowerToBall:
-        BrakeAndMove(dt);
-        if (Finished(transformationAnimation))
-        {
-            playerState = PlayerState::Ball;
-            Play(transformationAnimation, 1);
-            animationName = walkingAnimation;
-        }
-        break;
-    case PlayerState::Tower:
-    case PlayerState::TowerArmed:
-        BrakeAndMove(dt);
-        break;
-    case PlayerState::TowerFiring:
-        BrakeAndMove(dt);
-        if (Finished(animationName + direction))
-        {
-            playerState = PlayerState::Tower;
-            animationName = towerAnimation;
-        }
-        break;
-    case PlayerState::Exploding:
-        if (Finished(animationName + direction))
-        {
-            flags |= EntityFlags::NoCollide | EntityFlags::Underlay | EntityFlags::BulletIgnored;
-            Deactivate();
-        }
-        break;
-    case PlayerState::Inactive:
-        playerState = PlayerState::Ball;
-        animationName = walkingAnimation;
-        break;
-    }
-}
-
-void Player::KeepOnScreen()
-{
-    if (position.y > 1080.0f)
-        position.y = 1080.0f;
-    else if (position.y < 0.0f)
-        position.y = 0.0f;
-    if (position.x > 1920.0f)
-        position.x = 1920.0f;
-    else if (position.x < 0.0f)
-        position.x = 0.0f;
-}
-
-void Player::HandleInput(const float& dt)
-{
-    // Motion since the last step, in mouse counts; after a bounce it is dropped.
-    long long mx = 0;
-    long long my = 0;
-    if (!bounced)
-    {
-        mx = static_cast<long long>(mouse->x) - lastMouseX;
-        my = static_cast<long long>(mouse->y) - lastMouseY;
-    }
-    if (mx == 0 && my == 0)
-    {
-        if (!inactive)
-        {
-            idleTime += dt / 1000.0f;
-            inactive = idleTime > 5.0f;
-        }
-    }
-    else
-    {
-        idleTime = 0.0f;
-    }
-    const sf::Vector2f motion(static_cast<float>(mx), static_cast<float>(my));
-    const float length = Length(motion);
-    mouseDirection = length != 0.0f ? motion / length : sf::Vector2f();
-    lastMouseX = mouse->x;
-    lastMouseY = mouse->y;
-    homePosition = position;
-    switch (playerState)
-    {
-    case PlayerState::Ball:
-        RollBall(length, dt);
-        break;
-    case PlayerState::Tower:
-        AimTurret(motion, length);
-        break;
-    case PlayerState::TowerArmed:
-        FireTurret(motion, length);
-        break;
-    case PlayerState::TowerFiring:
-        if (mouse->left)
-            TransformToBall();
-        break;
-    default:
-        break;
-    }
-}
-
-void Player::RollBall(float motionLength, const float& dt)
-{
-    velocity += mouseDirection * (motionLength * acceleration) * speedFactor;
-    direction = DirectionName(velocity);
-    velocity = ClampLength(velocity, maxSpeed);
-    position += velocity * dt / 1000.0f;
-    if (mouse->left)
-    {
-        PlaySound(transformSound);
-        playerState = PlayerState::BallToTower;
-        direction.clear();
-        animationName = transformationAnimation;
-        // The one transformation shows turret to ball; backwards it folds the ball up.
-        Play(animationName, -1);
-    }
-    if (mouse->right)
-    {
-        energy += 10.0f;
-    }
-}
-
-void Player::AimTurret(sf::Vector2f motion, float motionLength)
-{
-    if (motionLength > 1.0f)
-    {
-        direction = DirectionName(motion);
-    }
-    if (motionLength > static_cast<float>(shootThreshold))
-    {
-        playerState = PlayerState::TowerArmed;
-    }
-    if (mouse->left)
-    {
-        TransformToBall();
-    }
-}
-
-void Player::FireTurret(sf::Vector2f motion, float motionLength)
-{
-    if (mouse->left)
-    {
-        TransformToBall();
-        return;
-    }
-    if (motionLength > static_cast<float>(shootThreshold))
-    {
-        const sf::Vector2f aim = Normalized(motion);
-        direction = DirectionName(aim);
-        animationName = fireAnimation;
-        Play(animationName + direction, 1);
-        Fire(aim * 0.8f);
-        playerState = PlayerState::TowerFiring;
-    }
-}
-
-void Player::TransformToBall()
-{
-    PlaySound(transformSound);
-    playerState = PlayerState::TowerToBall;
-    direction.clear();
-    animationName = transformationAnimation;
-    Play(animationName, 1);
 }
 
 void Player::Draw(const float&)
@@ -433,6 +333,11 @@ void Player::ShowEffect(const std::string& name)
 
 void Player::Fire(sf::Vector2f bulletVelocity)
 {
+    SpawnBullet(position - core.muzzleOffset, bulletVelocity);
+}
+
+void Player::SpawnBullet(sf::Vector2f from, sf::Vector2f bulletVelocity)
+{
     ContentManager* content = scene ? scene->GetContentManager() : nullptr;
     EntityManager* entities = scene ? scene->GetEntityManager() : nullptr;
     if (!content || !entities)
@@ -441,60 +346,50 @@ void Player::Fire(sf::Vector2f bulletVelocity)
     }
     const auto shape = content->GetAnimation("C_bullet", "bullet", scene->GetWindow());
     auto bullet = std::make_unique<Bullet>(
-        std::make_unique<CollisionMask>(shape->GetCurrentFrameMask()), shape->GetPivot(),
-        position - muzzleOffset, bulletVelocity, 1000.0f, playerNumber, scene);
+        std::make_unique<CollisionMask>(shape->GetCurrentFrameMask()), shape->GetPivot(), from,
+        bulletVelocity, 1000.0f, playerNumber, scene);
     bullet->animations.Add("bullet", content->GetAnimation("bullet", "bullet", scene->GetWindow()));
     bullet->Activate();
-    bullet->bonusDamage = turretBonus;
+    bullet->bonusDamage = core.turretBonus;
     entities->AddEntity(std::move(bullet));
     PlaySound(fireSound);
 }
 
-void Player::TakeDamage(float amount)
+void Player::TakeHit(float shootersBonus)
 {
     ShowEffect("particle_gettingHit");
     if (EventSink* rules = scene ? scene->GetEventSink() : nullptr)
     {
         rules->PostEvent(EventMessage(EventType::PlayerTakesDamage, playerNumber));
     }
-    energy -= amount;
-    KeepInRange(energy, maxEnergy);
+    BringIntoCore();
+    core.TakeHit(shootersBonus);
+    TakeFromCore();
+    ShowEnergy();
 }
 
+void Player::GainEnergy(float amount)
+{
+    energy += amount;
+    ShowEnergy();
+}
+
+// Bullets decide their hits themselves (see Bullet::OnCollision).
 void Player::OnCollision(Entity* other)
 {
-    if (auto* bullet = dynamic_cast<Bullet*>(other))
+    if (auto* robot = dynamic_cast<Player*>(other))
     {
-        if (bullet->shooterNumber != playerNumber)
-        {
-            TakeDamage(bulletDamage + bullet->bonusDamage);
-        }
-    }
-    else if (auto* robot = dynamic_cast<Player*>(other))
-    {
-        BounceOff(*robot);
+        ShowEffect("particle_pvp");
+        BringIntoCore();
+        core.BounceOff(robot->core);
     }
     else if (dynamic_cast<DeathZone*>(other))
     {
-        energy = 0.0f;
+        BringIntoCore();
+        core.FallIntoDeathZone();
+        TakeFromCore();
+        ShowEnergy();
     }
-}
-
-void Player::BounceOff(const Player& robot)
-{
-    ShowEffect("particle_pvp");
-    // Two elastic balls whose masses are their energies; applied to whole vectors.
-    const float m1 = mass;
-    const float m2 = robot.mass;
-    const sf::Vector2f u =
-        (m1 - m2) / (m1 + m2) * velocity + 2.0f * m2 / (m1 + m2) * robot.velocity;
-    // Two robots without mass (both exploding) have no bounce to speak of.
-    if (!std::isfinite(u.x) || !std::isfinite(u.y))
-    {
-        return;
-    }
-    bounced = true;
-    carriedVelocity = Normalized(position - robot.homePosition) * Length(u);
 }
 
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
@@ -515,15 +410,15 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     player->explosionBallAnimation = definition.Value("ExplosionBall");
     player->idleBallAnimation = definition.Value("IdleBallAnimation");
     player->animationName = player->walkingAnimation;
-    player->bulletDamage = ToFloat(definition.Value("BulletDamage"));
+    player->core.bulletDamage = ToFloat(definition.Value("BulletDamage"));
     player->playerNumber = playerNumber;
     player->victoryName = definition.Value("VictoryName");
-    player->maxSpeed = ToFloat(definition.Value("MaxSpeed"));
-    player->acceleration = ToFloat(definition.Value("AccelerationModifier"));
-    player->deceleration = ToFloat(definition.Value("DeccelerationModifier"));
-    player->shootThreshold = ToInt(definition.Value("ShootTreshold"));
+    player->core.maxSpeed = ToFloat(definition.Value("MaxSpeed"));
+    player->core.acceleration = ToFloat(definition.Value("AccelerationModifier"));
+    player->core.deceleration = ToFloat(definition.Value("DeccelerationModifier"));
+    player->core.shootThreshold = ToInt(definition.Value("ShootTreshold"));
     // "Energy" is a real in the file but a whole number in the game.
-    player->maxEnergy = SaturatingInt(ToFloat(definition.Value("Energy")));
+    player->core.maxEnergy = SaturatingInt(ToFloat(definition.Value("Energy")));
     if (!content)
     {
         return player;
@@ -532,7 +427,7 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
     player->circleAnimation =
         content->GetAnimation(definition.Value("CircleAnimation"),
                               definition.Value("CircleAnimationSheet"), scene.GetWindow());
-    player->muzzleOffset = sf::Vector2f(0.0f, 50.0f);
+    player->core.muzzleOffset = sf::Vector2f(0.0f, 50.0f);
     // Every value of the namespaces file names a sheet; the first animation of a name wins.
     for (const auto& [section, names] : IniFile(definition.Value("AnimationNamespacesFile")))
     {
@@ -545,7 +440,7 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
             }
         }
     }
-    player->SetHealthBar(LoadHealthBar(definition.Value("HealthBarDefinitionFile"), player.get(),
-                                       *content, scene.GetWindow()));
+    player->SetHealthBar(
+        LoadHealthBar(definition.Value("HealthBarDefinitionFile"), *content, scene.GetWindow()));
     return player;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/EnergyGauge.h"
-#include "players/PlayerState.h"
+#include "players/Robot.h"
 #include "world/AnimatedEntity.h"
 #include "world/CollisionMap.h"
 
@@ -11,12 +10,15 @@
 #include <string>
 
 class HealthBar;
+struct EnergyReading;
 struct MouseState;
 class SpriteAnimation;
 
-// A robot steered by one mouse: a ball that rolls where the mouse pushes it, folds into
-// a turret that aims and fires with mouse flicks, and explodes when its energy is gone.
-class Player : public AnimatedEntity, public CollisionMap, public EnergyGauge
+// A robot steered by one mouse, in the arena: its rules (`core`) get the mouse's motion of
+// each frame, and what they report becomes animations, sounds, bullets and effects.
+// The entity's place and energy are what the world sees; the core works on a copy of them
+// that is brought in before and written back after each of its steps.
+class Player : public AnimatedEntity, public CollisionMap, private FormAnimations
 {
 public:
     // The robot as made, before its definition is read: in Ball form, facing east, with
@@ -34,53 +36,36 @@ public:
     void Draw(const float& dt) override;
     void OnActivate() override;
     void OnDeactivate() override;
-    virtual void HandleInput(const float& dt);
     void OnCollision(Entity* other) override;
 
-    void TransformToBall();
-    // Shoots one bullet with `bulletVelocity`, in view units per millisecond.
+    // Shoots one bullet from the muzzle with `bulletVelocity`, in view units per millisecond.
     void Fire(sf::Vector2f bulletVelocity);
-    // A bullet hit: effect, event for the match rules, energy down within 1 … maxEnergy.
-    void TakeDamage(float amount);
+    // A bullet of another robot's hit: effect, event for the match rules, energy down by
+    // the robot's bullet damage plus the shooter's bonus, within 1 … maxEnergy.
+    void TakeHit(float shootersBonus);
+    // A power-up's energy, without limit.
+    void GainEnergy(float amount);
 
-    // The bar and its ownership: a new robot owns its bar; the match copy takes it over;
-    // the play state hands it to its GUI manager.
+    // The bar has one owner: a new robot owns its bar; the match copy takes it over; the
+    // play state hands it to its GUI manager. The robot keeps writing the energy the bar
+    // shows into a reading they share, so either may go first.
     void SetHealthBar(std::unique_ptr<HealthBar> bar);
     std::unique_ptr<HealthBar> ReleaseHealthBar();
-    HealthBar* GetHealthBar() const { return healthBar; }
+    // The bar while the robot owns it, else none.
+    HealthBar* GetHealthBar() const { return healthBar.get(); }
 
     void SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer);
 
-    float GaugedEnergy() const override { return energy; }
-    int GaugedMaxEnergy() const override { return maxEnergy; }
-
-    float maxSpeed = 0.0f;
-    float acceleration = 0.0f;
-    float deceleration = 0.0f;
-    float towerFriction = 5.0f;
-    int shootThreshold = 0;
-    int maxEnergy = 0;
-    float mass = 10.0f;
-    sf::Vector2f muzzleOffset{0.0f, 50.0f};
-    bool inactive = false; // the mouse has not moved for more than 5 seconds
+    Robot core; // the rules: settings, form, motion and energy
     std::string victoryName = "Unknown";
     int playerNumber = 0;
-    bool bounced = false;
-    float idleTime = 0.0f; // seconds
-    MouseState* mouse;     // not owned, may be none
+    MouseState* mouse; // not owned, may be none
     int lastMouseX = 0;
     int lastMouseY = 0;
-    sf::Vector2f velocity;        // view units per second
-    sf::Vector2f carriedVelocity; // handed from one frame to the next; bounces write it
-    sf::Vector2f mouseDirection;
-    PlayerState playerState = PlayerState::Ball;
     // Made only with a sound to play: a sound object needs a sound device.
     std::optional<sf::Sound> fireSound;
     std::optional<sf::Sound> transformSound;
     std::unique_ptr<SpriteAnimation> circleAnimation; // may be none
-    float speedFactor = 1.0f;
-    float turretBonus = 0.0f;
-    float bulletDamage = 0.0f;
     std::string fireAnimation;
     std::string towerAnimation;
     std::string transformationAnimation;
@@ -90,21 +75,25 @@ public:
     std::string idleBallAnimation;
 
 private:
+    bool CurrentOver() override;
+    bool BurstMissing(bool asBall, sf::Vector2f facing) override;
     bool Finished(const std::string& name);
     void Play(const std::string& name, int playDirection);
-    void StartExplosionWhenEmpty();
-    void StepState(const float& dt);
-    void BrakeAndMove(const float& dt);
-    void KeepOnScreen();
-    void ShowWhereItIs(const float& dt);
-    void RollBall(float motionLength, const float& dt);
-    void AimTurret(sf::Vector2f motion, float motionLength);
-    void FireTurret(sf::Vector2f motion, float motionLength);
+    std::optional<ControllerFrame> ReadMouse() const;
+    // The core works on the entity's place and energy between these two.
+    void BringIntoCore();
+    void TakeFromCore();
+    void Show(const RobotEvents& events);
+    void ShowExplosion(const RobotEvents& events);
+    void ShowFormStep(const RobotEvents& events);
+    void ShowControllerMoves(const RobotEvents& events);
+    void ShowWhereItIs(float dt);
     void ShowEffect(const std::string& name);
-    void BounceOff(const Player& robot);
+    void SpawnBullet(sf::Vector2f from, sf::Vector2f bulletVelocity);
+    void ShowEnergy();
 
-    HealthBar* healthBar = nullptr;            // the bar shown; not owned
-    std::unique_ptr<HealthBar> ownedHealthBar; // while no GUI manager holds it
+    std::shared_ptr<EnergyReading> energyShown; // read by the bar, wherever it lives
+    std::unique_ptr<HealthBar> healthBar;       // while no GUI manager holds it
 };
 
 // Makes robot `playerNumber` from section "Player<n>" of Config/Players/Players.ini, with

@@ -19,5 +19,5 @@ std::unique_ptr<EnergyPower> EnergyPower::Load(Scene& scene, sf::Vector2f at)
 
 void EnergyPower::GiveBonus(Player& taker)
 {
-    taker.energy += amount;
+    taker.GainEnergy(amount);
 }

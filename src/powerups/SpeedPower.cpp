@@ -20,5 +20,5 @@ std::unique_ptr<SpeedPower> SpeedPower::Load(Scene& scene, sf::Vector2f at)
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.
 void SpeedPower::GiveBonus(Player& taker)
 {
-    taker.speedFactor += amount;
+    taker.core.speedFactor += amount;
 }

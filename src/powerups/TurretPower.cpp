@@ -20,5 +20,5 @@ std::unique_ptr<TurretPower> TurretPower::Load(Scene& scene, sf::Vector2f at)
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.
 void TurretPower::GiveBonus(Player& taker)
 {
-    taker.turretBonus += amount;
+    taker.core.turretBonus += amount;
 }

@@ -195,7 +195,8 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
 {
     WorkingDirectory inside(TF_GAME_DIR);
     IniFile players("Config/Players/Players.ini");
-    Player robot{{0.0f, 0.0f}, 0, nullptr, nullptr, nullptr};
+    const auto reading = std::make_shared<EnergyReading>();
+    EnergyReading& robot = *reading;
     robot.maxEnergy = 10;
     std::vector<ShippedBar> bars;
     for (int n = 0; n < 8; ++n)
@@ -203,7 +204,8 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
         ShippedBar shipped;
         shipped.file =
             players.Section("Player" + std::to_string(n)).Value("HealthBarDefinitionFile");
-        shipped.bar = LoadHealthBar(shipped.file, &robot, *content, nullptr);
+        shipped.bar = LoadHealthBar(shipped.file, *content, nullptr);
+        shipped.bar->ShowReading(reading);
         ASSERT_NE(shipped.bar->GetBar()->GetSprite(), nullptr) << shipped.file;
         ASSERT_NE(shipped.bar->GetFrame()->GetSprite(), nullptr) << shipped.file;
         shipped.frame =

@@ -4,7 +4,6 @@
 #include "Core/ContentImage.h"
 #include "Core/ContentManager.h"
 #include "Core/SpriteAnimation.h"
-#include "players/Player.h"
 #include "support/ContentFixtures.h"
 #include "support/TempFolder.h"
 
@@ -61,18 +60,24 @@ protected:
 
     // A bar 200 pixels wide whose frame starts at `frameLeft` on the sheet, at (40, 30)
     // with the bar 5 right and 6 down of it.
-    std::unique_ptr<HealthBar> BarOnly(int frameLeft, const Player* shown, bool shrinkLeft)
+    std::unique_ptr<HealthBar> BarOnly(int frameLeft, const EnergyReading* shown, bool shrinkLeft)
     {
         HealthBar::Parts parts;
         parts.bar = Part(sheet, frameLeft, 0, 200, 20, nullptr);
         auto bar = std::make_unique<HealthBar>(sf::Vector2f(40.0f, 30.0f), std::move(parts),
-                                               sf::Vector2f(5.0f, 6.0f), sf::Vector2f(), shown);
+                                               sf::Vector2f(5.0f, 6.0f), sf::Vector2f());
+        if (shown)
+        {
+            bar->ShowReading(reading);
+        }
         bar->shrinkLeft = shrinkLeft;
         return bar;
     }
 
     ContentImage sheet;
-    Player robot{{0.0f, 0.0f}, 0, nullptr, nullptr, nullptr};
+    // What the robot shows the bar.
+    std::shared_ptr<EnergyReading> reading = std::make_shared<EnergyReading>();
+    EnergyReading& robot = *reading;
 };
 
 TEST_F(HealthBarTest, BarIsCutToTheEnergysShareOfItsFullWidth)
@@ -238,7 +243,8 @@ TEST_F(HealthBarTest, PartsStandInPlaceAndDrawBackgroundBarFrameEffect)
     parts.bar = Part(columns, 80, 0, 60, 10, &target);
     parts.frame = Part(columns, 140, 0, 40, 10, &target);
     parts.effect = Part(columns, 180, 0, 20, 10, &target);
-    HealthBar bar({}, std::move(parts), {}, {}, &robot);
+    HealthBar bar({}, std::move(parts), {}, {});
+    bar.ShowReading(reading);
     bar.Update(16.0f);
     target.clear(sf::Color::Black);
     bar.Draw(16.0f);
@@ -279,6 +285,7 @@ protected:
         content.LoadImage("backs", "backs.png");
         testing::internal::GetCapturedStdout();
         robot.maxEnergy = 10;
+        robot.energy = 10.0f;
     }
 
     static std::string Animation(const std::string& id, int top, int width, int height)
@@ -292,7 +299,8 @@ protected:
     TempFolder folder;
     WorkingDirectory inside;
     ContentManager content;
-    Player robot{{0.0f, 0.0f}, 0, nullptr, nullptr, nullptr};
+    std::shared_ptr<EnergyReading> reading = std::make_shared<EnergyReading>();
+    EnergyReading& robot = *reading;
 };
 
 TEST_F(HealthBarFile, ReadsPlaceOffsetsPartsAndShrinking)
@@ -305,14 +313,14 @@ TEST_F(HealthBarFile, ReadsPlaceOffsetsPartsAndShrinking)
                  "HealthBarEffect = effect\nHealthBarEffectSheet = bars\n"
                  "HealthBarBackground = background\nHealthBarBackgroundSheet = backs\n"
                  "ShrinkLeft = 2\nLongestBar = 300\n");
-    const auto bar = LoadHealthBar("Config\\Players\\TestHealthBar.ini", &robot, content, nullptr);
+    const auto bar = LoadHealthBar("Config\\Players\\TestHealthBar.ini", content, nullptr);
 
     EXPECT_EQ(bar->position, sf::Vector2f(1672.0f, 16.0f));
     EXPECT_EQ(bar->barOffset, sf::Vector2f(12.0f, 24.0f));
     EXPECT_EQ(bar->effectOffset, sf::Vector2f(-3.0f, 7.0f));
     EXPECT_TRUE(bar->shrinkLeft);
     EXPECT_EQ(bar->longestBar, 300);
-    EXPECT_EQ(bar->GetPlayer(), &robot);
+    EXPECT_EQ(bar->GetReading(), nullptr) << "shows nothing until a robot gives it its reading";
     EXPECT_FALSE(bar->done);
     EXPECT_EQ(bar->GetBar()->GetId(), "bar");
     EXPECT_EQ(bar->GetFrame()->GetId(), "frame");
@@ -351,7 +359,8 @@ TEST_F(HealthBarFile, BarWithoutPicturesUpdatesAndDrawsNothing)
         {
             folder.Write("Config/Players/Bar.ini", c.file);
         }
-        const auto bar = LoadHealthBar("Config/Players/Bar.ini", &robot, content, &target);
+        const auto bar = LoadHealthBar("Config/Players/Bar.ini", content, &target);
+        bar->ShowReading(reading);
         EXPECT_EQ(bar->position, c.position);
         EXPECT_EQ(bar->shrinkLeft, c.file != nullptr);
         EXPECT_EQ(bar->longestBar, 0);

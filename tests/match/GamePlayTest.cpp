@@ -328,7 +328,7 @@ TEST_F(GamePlayTest, TheSurvivorWinsOnlyOnceTheLosersExplosionHasFinished)
     ASSERT_EQ(loser->energy, 0.0f);
 
     Frame(rules, {survivor.get(), loser.get()});
-    EXPECT_EQ(loser->playerState, PlayerState::Exploding);
+    EXPECT_EQ(loser->core.playerState, PlayerState::Exploding);
     int frames = 1;
     for (; !loser->Has(EntityFlags::NoCollide) && frames < 50; ++frames)
     {

@@ -96,8 +96,12 @@ TEST_F(PlayStateTest, TheCopiesTakeOverTheBarsAndTheMenuRobotsAreOnlyRead)
     HealthBar* bar = menuRobots[1]->GetHealthBar();
     PlayState& state = Start();
     EXPECT_TRUE(state.GetGuiManager()->Holds(bar));
-    EXPECT_EQ(bar->GetPlayer(), Robots()[1]);
+    ASSERT_NE(bar->GetReading(), nullptr);
+    EXPECT_EQ(bar->GetReading()->energy, 7.0f);
     EXPECT_EQ(Robots()[1]->energy, 7.0f);
+    Robots()[1]->GainEnergy(1.0f);
+    EXPECT_EQ(bar->GetReading()->energy, 8.0f) << "the bar shows the copy";
+    EXPECT_EQ(menuRobots[1]->GetHealthBar(), nullptr) << "the bar has one owner at a time";
     EXPECT_NE(Robots()[1], menuRobots[1].get());
     // The menu goes before the match, as when the state manager switches.
     menuRobots.clear();
@@ -113,7 +117,7 @@ TEST_F(PlayStateTest, TwoRobotsStartOppositeEachOtherAndNothingMovesDuringTheCou
     EXPECT_NEAR(std::hypot(Robots()[0]->position.x - Robots()[1]->position.x,
                            Robots()[0]->position.y - Robots()[1]->position.y),
                 300.0f, 1e-3f);
-    Robots()[0]->carriedVelocity = {500.0f, 0.0f};
+    Robots()[0]->core.carriedVelocity = {500.0f, 0.0f};
     const sf::Vector2f before = Robots()[0]->position;
     state.Update(10.0f);
     EXPECT_EQ(Robots()[0]->position, before);

@@ -57,7 +57,8 @@ TEST_F(MenuTest, OnlySidewaysMotionJoins)
     Sideways(0);
     menu.Update(10.0f);
     ASSERT_EQ(menu.JoinedPlayers().size(), 1u);
-    EXPECT_EQ(menu.JoinedPlayers()[0]->playerState, PlayerState::Ball) << "entered and updated";
+    EXPECT_EQ(menu.JoinedPlayers()[0]->core.playerState, PlayerState::Ball)
+        << "entered and updated";
     EXPECT_TRUE(menu.JoinedPlayers()[0]->Has(EntityFlags::Active));
 }
 
@@ -115,7 +116,7 @@ TEST_F(MenuTest, AnIdleRobotStaysOutUntilItsMouseMovesSidewaysAgain)
     Player* robot = RobotOf(1);
     ASSERT_NE(robot, nullptr);
     // Its player's last motion was sideways, long ago: that brings no robot back.
-    robot->inactive = true;
+    robot->core.inactive = true;
     menu.Update(10.0f);
     // Taken out, and destroyed by the entity update of the same frame: only the box is left.
     EXPECT_EQ(RobotOf(1), nullptr);

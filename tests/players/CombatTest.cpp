@@ -32,6 +32,13 @@ std::unique_ptr<Bullet> Shot(const Player* shooter, float bonus = 0.0f)
     return bullet;
 }
 
+// A robot and a bullet touch: each hears of the other, as from the entity manager.
+void Touch(Player& robot, std::unique_ptr<Bullet> bullet)
+{
+    robot.OnCollision(bullet.get());
+    bullet->OnCollision(&robot);
+}
+
 TEST_F(CombatTest, AHitTakesTheVictimsDamagePlusTheShootersBonusWithinOneAndTheMaximum)
 {
     struct Case
@@ -44,9 +51,9 @@ TEST_F(CombatTest, AHitTakesTheVictimsDamagePlusTheShootersBonusWithinOneAndTheM
         auto victim = Robot(0);
         auto shooter = Robot(2);
         victim->energy = c.energy;
-        victim->bulletDamage = c.damage;
-        shooter->bulletDamage = 100.0f; // the shooter's own damage plays no part
-        victim->OnCollision(Shot(shooter.get(), c.bonus).get());
+        victim->core.bulletDamage = c.damage;
+        shooter->core.bulletDamage = 100.0f; // the shooter's own damage plays no part
+        Touch(*victim, Shot(shooter.get(), c.bonus));
         EXPECT_FLOAT_EQ(victim->energy, c.after) << c.energy << " - " << c.damage;
     }
 }
@@ -87,11 +94,11 @@ TEST_F(CombatTest, HitsPostAnEventOnlyWhereThereAreMatchRulesAndAlwaysShowTheEff
 {
     auto victim = Robot(0);
     auto shooter = Robot(2);
-    victim->OnCollision(Shot(shooter.get()).get());
+    Touch(*victim, Shot(shooter.get()));
     EXPECT_EQ(arena.GetGuiManager()->size(), 1u);
 
     arena.SetRules(std::make_unique<GamePlay>(*arena.GetScene()));
-    victim->OnCollision(Shot(shooter.get()).get());
+    Touch(*victim, Shot(shooter.get()));
     ASSERT_EQ(arena.matchRules->QueuedEvents().size(), 1u);
     EXPECT_EQ(arena.matchRules->QueuedEvents()[0].type, EventType::PlayerTakesDamage);
     EXPECT_EQ(static_cast<int>(arena.matchRules->QueuedEvents()[0].type), 8);
@@ -113,17 +120,17 @@ TEST_F(CombatTest, BouncesAreElasticWithEnergyAsMass)
     {
         auto a = Robot(0, {900.0f, 540.0f});
         auto b = Robot(2, {940.0f, 540.0f});
-        a->mass = c.massA;
-        b->mass = c.massB;
-        a->velocity = c.velocityA;
-        b->velocity = c.velocityB;
+        a->core.mass = c.massA;
+        b->core.mass = c.massB;
+        a->core.velocity = c.velocityA;
+        b->core.velocity = c.velocityB;
         a->OnCollision(b.get());
         b->OnCollision(a.get());
         // Each leaves along the line from the other to itself.
-        EXPECT_NEAR(a->carriedVelocity.x, -c.speedA, 1e-3f);
-        EXPECT_NEAR(b->carriedVelocity.x, c.speedB, 1e-3f);
-        EXPECT_NEAR(a->carriedVelocity.y, 0.0f, 1e-3f);
-        EXPECT_TRUE(a->bounced && b->bounced);
+        EXPECT_NEAR(a->core.carriedVelocity.x, -c.speedA, 1e-3f);
+        EXPECT_NEAR(b->core.carriedVelocity.x, c.speedB, 1e-3f);
+        EXPECT_NEAR(a->core.carriedVelocity.y, 0.0f, 1e-3f);
+        EXPECT_TRUE(a->core.bounced && b->core.bounced);
     }
     EXPECT_EQ(arena.GetGuiManager()->size(), 6u) << "one bounce effect per robot and touch";
 }
@@ -132,16 +139,16 @@ TEST_F(CombatTest, ABounceDropsTheNextMouseMotion)
 {
     auto a = Robot(0, {900.0f, 540.0f});
     auto b = Robot(2, {940.0f, 540.0f});
-    b->velocity = {-100.0f, 0.0f};
-    a->mass = b->mass = 0.1f;
+    b->core.velocity = {-100.0f, 0.0f};
+    a->core.mass = b->core.mass = 0.1f;
     a->OnCollision(b.get());
     Move(500, 0);
     a->Update(10.0f);
-    EXPECT_NEAR(a->carriedVelocity.x, -100.0f, 1e-3f);
-    EXPECT_FALSE(a->bounced);
+    EXPECT_NEAR(a->core.carriedVelocity.x, -100.0f, 1e-3f);
+    EXPECT_FALSE(a->core.bounced);
     Move(0, 0);
     a->Update(10.0f);
-    EXPECT_NEAR(a->carriedVelocity.x, -100.0f, 1e-3f) << "the skipped motion is not made up";
+    EXPECT_NEAR(a->core.carriedVelocity.x, -100.0f, 1e-3f) << "the skipped motion is not made up";
 }
 
 TEST_F(CombatTest, MasslessRobotsStayFinite)
@@ -151,8 +158,8 @@ TEST_F(CombatTest, MasslessRobotsStayFinite)
     a->energy = b->energy = 0.0f;
     a->Update(10.0f);
     b->Update(10.0f);
-    ASSERT_EQ(a->mass, 0.0f);
-    a->velocity = {10.0f, 0.0f};
+    ASSERT_EQ(a->core.mass, 0.0f);
+    a->core.velocity = {10.0f, 0.0f};
     a->OnCollision(b.get());
     b->OnCollision(a.get());
     a->Update(10.0f);
@@ -160,8 +167,8 @@ TEST_F(CombatTest, MasslessRobotsStayFinite)
     for (const Player* robot : {a.get(), b.get()})
     {
         EXPECT_TRUE(std::isfinite(robot->position.x) && std::isfinite(robot->position.y));
-        EXPECT_TRUE(std::isfinite(robot->carriedVelocity.x) &&
-                    std::isfinite(robot->carriedVelocity.y));
+        EXPECT_TRUE(std::isfinite(robot->core.carriedVelocity.x) &&
+                    std::isfinite(robot->core.carriedVelocity.y));
     }
 }
 
@@ -171,23 +178,23 @@ TEST_F(CombatTest, DeathZoneThenHitLeavesOneButHitThenDeathZoneLeavesNone)
     auto shooter = Robot(2);
     auto first = Robot(0);
     first->OnCollision(&zone);
-    first->OnCollision(Shot(shooter.get()).get());
+    Touch(*first, Shot(shooter.get()));
     EXPECT_EQ(first->energy, 1.0f);
     first->Update(10.0f);
-    EXPECT_NE(first->playerState, PlayerState::Exploding);
+    EXPECT_NE(first->core.playerState, PlayerState::Exploding);
 
     auto second = Robot(0);
-    second->OnCollision(Shot(shooter.get()).get());
+    Touch(*second, Shot(shooter.get()));
     second->OnCollision(&zone);
     EXPECT_EQ(second->energy, 0.0f);
     second->Update(10.0f);
-    EXPECT_EQ(second->playerState, PlayerState::Exploding);
+    EXPECT_EQ(second->core.playerState, PlayerState::Exploding);
 }
 
 TEST_F(CombatTest, FiredBulletsFlyEightHundredUnitsAndDieAfterTheirLifetime)
 {
     auto robot = Robot(0, {500.0f, 500.0f});
-    robot->turretBonus = 1.5f;
+    robot->core.turretBonus = 1.5f;
     robot->Fire({0.8f, 0.0f});
     EntityManager& entities = *arena.GetEntityManager();
     entities.Update(0.0f);
@@ -235,7 +242,7 @@ TEST_F(CombatTest, ARobotGoneWhileItsBulletFliesAndItsHitIsQueuedIsNeverReadAgai
     EntityManager& entities = *arena.GetEntityManager();
     auto* shooter = static_cast<Player*>(entities.AddEntity(Robot(2, {400.0f, 540.0f})));
     auto* victim = static_cast<Player*>(entities.AddEntity(Robot(0, {600.0f, 490.0f})));
-    shooter->OnCollision(Shot(victim).get());
+    Touch(*shooter, Shot(victim));
     shooter->Fire({0.8f, 0.0f});
     ASSERT_EQ(rules.QueuedEvents().size(), 1u);
 

@@ -12,12 +12,12 @@ using ControlTest = RobotWorld;
 TEST_F(ControlTest, MotionPushesTheBallAlongItsDirection)
 {
     auto robot = Robot();
-    robot->maxSpeed = 1000.0f;
+    robot->core.maxSpeed = 1000.0f;
     Move(3, 4);
     robot->Update(10.0f);
     // 5 counts along (0.6, 0.8), times acceleration 2.
-    EXPECT_FLOAT_EQ(robot->carriedVelocity.x, 6.0f);
-    EXPECT_FLOAT_EQ(robot->carriedVelocity.y, 8.0f);
+    EXPECT_FLOAT_EQ(robot->core.carriedVelocity.x, 6.0f);
+    EXPECT_FLOAT_EQ(robot->core.carriedVelocity.y, 8.0f);
     EXPECT_FLOAT_EQ(robot->position.x, 960.06f);
     EXPECT_FLOAT_EQ(robot->position.y, 540.08f);
     EXPECT_EQ(robot->direction, "SE");
@@ -47,7 +47,7 @@ TEST_F(ControlTest, TheRingAndTheBallShowTheRobotWhereItMovedToInTheSameFrame)
 TEST_F(ControlTest, ASpeedLimitOfZeroKeepsTheBallInPlace)
 {
     auto robot = Robot();
-    robot->maxSpeed = 0.0f;
+    robot->core.maxSpeed = 0.0f;
     for (int frame = 0; frame < 10; ++frame)
     {
         Move(40, -25);
@@ -70,33 +70,33 @@ TEST_F(ControlTest, BrakingPerFrameAsBallAndAsTower)
           Case{PlayerState::Ball, 0.0f, 100.0f}})
     {
         auto robot = Robot();
-        robot->deceleration = c.deceleration;
-        robot->playerState = c.form;
-        robot->carriedVelocity = {100.0f, 0.0f};
+        robot->core.deceleration = c.deceleration;
+        robot->core.playerState = c.form;
+        robot->core.carriedVelocity = {100.0f, 0.0f};
         robot->Update(10.0f);
-        EXPECT_NEAR(robot->carriedVelocity.x, c.kept, 1e-3f) << static_cast<int>(c.form);
+        EXPECT_NEAR(robot->core.carriedVelocity.x, c.kept, 1e-3f) << static_cast<int>(c.form);
     }
 }
 
 TEST_F(ControlTest, IdleForExactlyFiveSecondsIsNotYetInactive)
 {
     auto robot = Robot();
-    robot->idleTime = 0.0f;
+    robot->core.idleTime = 0.0f;
     robot->Update(2500.0f);
     robot->Update(2500.0f);
-    EXPECT_FALSE(robot->inactive);
+    EXPECT_FALSE(robot->core.inactive);
     robot->Update(1.0f);
-    EXPECT_TRUE(robot->inactive);
+    EXPECT_TRUE(robot->core.inactive);
     Move(1, 0);
     robot->Update(10.0f);
-    EXPECT_EQ(robot->idleTime, 0.0f);
-    EXPECT_TRUE(robot->inactive) << "only the menu takes an idle robot away";
+    EXPECT_EQ(robot->core.idleTime, 0.0f);
+    EXPECT_TRUE(robot->core.inactive) << "only the menu takes an idle robot away";
 }
 
 TEST_F(ControlTest, ThePushedRobotStaysOnTheScreen)
 {
     auto robot = Robot(0, {1919.0f, 5.0f});
-    robot->carriedVelocity = {900.0f, -900.0f};
+    robot->core.carriedVelocity = {900.0f, -900.0f};
     robot->Update(10.0f);
     EXPECT_EQ(robot->position, sf::Vector2f(1920.0f, 0.0f));
 }
@@ -106,7 +106,7 @@ TEST_F(ControlTest, TheWholeCycleWithTheLeftButtonReadAsALevel)
     auto robot = Robot();
     mouse.left = true;
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::BallToTower);
+    EXPECT_EQ(robot->core.playerState, PlayerState::BallToTower);
     EXPECT_EQ(robot->animationName, "Transform");
     EXPECT_EQ(robot->FindAnimation("Transform")->GetDirection(), -1);
     mouse.left = false;
@@ -117,18 +117,18 @@ TEST_F(ControlTest, TheWholeCycleWithTheLeftButtonReadAsALevel)
 
     Move(-31, 0); // one count past the threshold, leftwards: arms and turns the turret
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::TowerArmed);
+    EXPECT_EQ(robot->core.playerState, PlayerState::TowerArmed);
     EXPECT_EQ(robot->direction, "W");
     Move(0, 31);
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::TowerFiring);
+    EXPECT_EQ(robot->core.playerState, PlayerState::TowerFiring);
     EXPECT_EQ(robot->direction, "S");
     EXPECT_EQ(robot->animationName, "Fire_");
     ASSERT_TRUE(UpdateUntil(*robot, PlayerState::Tower));
 
     mouse.left = true;
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::TowerToBall);
+    EXPECT_EQ(robot->core.playerState, PlayerState::TowerToBall);
     EXPECT_EQ(robot->FindAnimation("Transform")->GetDirection(), 1);
     // Held down, the button folds the ball up again as soon as it is back.
     ASSERT_TRUE(UpdateUntil(*robot, PlayerState::BallToTower));
@@ -139,18 +139,18 @@ TEST_F(ControlTest, OnlyMotionBeyondTheThresholdArmsAndFires)
     for (const int counts : {30, 31})
     {
         auto robot = Robot();
-        robot->playerState = PlayerState::Tower;
+        robot->core.playerState = PlayerState::Tower;
         robot->animationName = "Tower_";
         Move(counts, 0);
         robot->Update(10.0f);
-        const bool beyond = counts > robot->shootThreshold;
-        EXPECT_EQ(robot->playerState == PlayerState::TowerArmed, beyond) << counts;
+        const bool beyond = counts > robot->core.shootThreshold;
+        EXPECT_EQ(robot->core.playerState == PlayerState::TowerArmed, beyond) << counts;
 
-        robot->playerState = PlayerState::TowerArmed;
+        robot->core.playerState = PlayerState::TowerArmed;
         const std::size_t before = arena.GetEntityManager()->GetEntities().size();
         Move(0, counts);
         robot->Update(10.0f);
-        EXPECT_EQ(robot->playerState == PlayerState::TowerFiring, beyond) << counts;
+        EXPECT_EQ(robot->core.playerState == PlayerState::TowerFiring, beyond) << counts;
         arena.GetEntityManager()->Update(0.0f); // takes in what was added
         EXPECT_EQ(arena.GetEntityManager()->GetEntities().size(), before + (beyond ? 1 : 0))
             << counts;
@@ -181,16 +181,16 @@ TEST_F(ControlTest, EmptyEnergyExplodesInTheFormItIsIn)
           Case{PlayerState::TowerFiring, "TowerBurst_"}, Case{PlayerState::Inactive, nullptr}})
     {
         auto robot = Robot();
-        robot->playerState = c.form;
+        robot->core.playerState = c.form;
         robot->energy = 0.0f;
-        robot->carriedVelocity = {0.0f, 100.0f};
+        robot->core.carriedVelocity = {0.0f, 100.0f};
         robot->Update(10.0f);
         if (!c.burst)
         {
-            EXPECT_NE(robot->playerState, PlayerState::Exploding);
+            EXPECT_NE(robot->core.playerState, PlayerState::Exploding);
             continue;
         }
-        EXPECT_EQ(robot->playerState, PlayerState::Exploding) << c.burst;
+        EXPECT_EQ(robot->core.playerState, PlayerState::Exploding) << c.burst;
         EXPECT_EQ(robot->animationName, c.burst);
         EXPECT_EQ(robot->direction, "S");
         ASSERT_TRUE(UpdateUntil(*robot, PlayerState::Inactive)) << c.burst;
@@ -209,10 +209,10 @@ TEST_F(ControlTest, MissingAnimationsCountAsFinished)
     robot->Update(10.0f);
     mouse.left = false;
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::Tower);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Tower);
     robot->energy = 0.0f;
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::Inactive);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Inactive);
     EXPECT_FALSE(robot->Has(EntityFlags::Active));
 }
 
@@ -220,16 +220,16 @@ TEST_F(ControlTest, ActivationResetsForPlay)
 {
     auto robot = Robot();
     robot->energy = 3.0f;
-    robot->towerFriction = 1.0f;
+    robot->core.towerFriction = 1.0f;
     robot->flags |= EntityFlags::BulletIgnored | EntityFlags::Underlay | EntityFlags::NoCollide;
     robot->Deactivate();
-    EXPECT_EQ(robot->playerState, PlayerState::Inactive);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Inactive);
     robot->Activate();
-    EXPECT_EQ(robot->playerState, PlayerState::Entering);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Entering);
     EXPECT_EQ(robot->energy, 10.0f);
-    EXPECT_EQ(robot->towerFriction, 5.0f);
+    EXPECT_EQ(robot->core.towerFriction, 5.0f);
     robot->Update(10.0f);
-    EXPECT_EQ(robot->playerState, PlayerState::Ball);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Ball);
     EXPECT_FALSE(robot->Has(EntityFlags::BulletIgnored | EntityFlags::Underlay));
     EXPECT_TRUE(robot->Has(EntityFlags::NoCollide));
 }

@@ -21,7 +21,7 @@ TEST_F(DefinitionTest, TheSectionFollowsThePlayerNumber)
         auto robot = LoadPlayer(0, c.number, 0, {100.0f, 200.0f}, *arena.GetScene());
         EXPECT_EQ(robot->playerNumber, c.number);
         EXPECT_EQ(robot->victoryName, c.victoryName) << c.number;
-        EXPECT_EQ(robot->maxEnergy, c.maxEnergy) << c.number;
+        EXPECT_EQ(robot->core.maxEnergy, c.maxEnergy) << c.number;
     }
 }
 
@@ -34,14 +34,14 @@ TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
     EXPECT_TRUE(robot->Has(EntityFlags::Mobile));
     EXPECT_TRUE(robot->Has(EntityFlags::Collector));
     EXPECT_FALSE(robot->Has(EntityFlags::Active));
-    EXPECT_EQ(robot->playerState, PlayerState::Ball);
+    EXPECT_EQ(robot->core.playerState, PlayerState::Ball);
     EXPECT_EQ(robot->direction, "E");
     EXPECT_EQ(robot->animationName, "Roll_");
     EXPECT_EQ(robot->energy, 10.0f);
-    EXPECT_EQ(robot->mass, 10.0f);
-    EXPECT_EQ(robot->bulletDamage, 2.5f);
-    EXPECT_EQ(robot->shootThreshold, 30);
-    EXPECT_EQ(robot->muzzleOffset, sf::Vector2f(0.0f, 50.0f));
+    EXPECT_EQ(robot->core.mass, 10.0f);
+    EXPECT_EQ(robot->core.bulletDamage, 2.5f);
+    EXPECT_EQ(robot->core.shootThreshold, 30);
+    EXPECT_EQ(robot->core.muzzleOffset, sf::Vector2f(0.0f, 50.0f));
     // 16 directions x 6 forms, and the transformation.
     EXPECT_EQ(robot->animations.size(), 16u * 6u + 1u);
     ASSERT_NE(robot->GetMask(), nullptr);
@@ -50,7 +50,9 @@ TEST_F(DefinitionTest, ANewRobotIsAReadyBall)
     EXPECT_NE(robot->fireSound->getBuffer(), nullptr);
     EXPECT_FALSE(robot->transformSound) << "no such sound: stays silent";
     ASSERT_NE(robot->GetHealthBar(), nullptr);
-    EXPECT_EQ(robot->GetHealthBar()->GetPlayer(), robot.get());
+    ASSERT_NE(robot->GetHealthBar()->GetReading(), nullptr);
+    EXPECT_EQ(robot->GetHealthBar()->GetReading()->energy, 10.0f);
+    EXPECT_EQ(robot->GetHealthBar()->GetReading()->maxEnergy, 10);
 }
 
 TEST_F(DefinitionTest, TheEarlierNamespaceWinsAName)
@@ -76,27 +78,27 @@ TEST_F(DefinitionTest, AMissingMouseMakesARobotThatIgnoresInput)
 TEST_F(DefinitionTest, TheMatchCopyKeepsTheRobotAndTakesOverItsBar)
 {
     auto menuRobot = Robot(0);
-    menuRobot->playerState = PlayerState::Tower;
+    menuRobot->core.playerState = PlayerState::Tower;
     menuRobot->energy = 17.0f;
     menuRobot->direction = "NW";
     menuRobot->animationName = "Tower_";
-    menuRobot->carriedVelocity = {50.0f, 0.0f};
-    menuRobot->velocity = {50.0f, 0.0f};
-    menuRobot->turretBonus = 2.0f;
-    menuRobot->speedFactor = 1.5f;
-    menuRobot->idleTime = 3.0f;
+    menuRobot->core.carriedVelocity = {50.0f, 0.0f};
+    menuRobot->core.velocity = {50.0f, 0.0f};
+    menuRobot->core.turretBonus = 2.0f;
+    menuRobot->core.speedFactor = 1.5f;
+    menuRobot->core.idleTime = 3.0f;
     HealthBar* bar = menuRobot->GetHealthBar();
 
     auto copy = std::make_unique<Player>(*menuRobot);
-    EXPECT_EQ(copy->playerState, PlayerState::Tower);
+    EXPECT_EQ(copy->core.playerState, PlayerState::Tower);
     EXPECT_EQ(copy->energy, 17.0f);
     EXPECT_EQ(copy->direction, "NW");
     EXPECT_EQ(copy->animationName, "Tower_");
-    EXPECT_EQ(copy->speedFactor, 1.5f);
-    EXPECT_EQ(copy->velocity, sf::Vector2f());
-    EXPECT_EQ(copy->carriedVelocity, sf::Vector2f());
-    EXPECT_EQ(copy->turretBonus, 0.0f);
-    EXPECT_EQ(copy->idleTime, 0.0f);
+    EXPECT_EQ(copy->core.speedFactor, 1.5f);
+    EXPECT_EQ(copy->core.velocity, sf::Vector2f());
+    EXPECT_EQ(copy->core.carriedVelocity, sf::Vector2f());
+    EXPECT_EQ(copy->core.turretBonus, 0.0f);
+    EXPECT_EQ(copy->core.idleTime, 0.0f);
     EXPECT_EQ(copy->mouse, &mouse);
     EXPECT_EQ(copy->victoryName, "Green");
     EXPECT_EQ(copy->animations.size(), menuRobot->animations.size());
@@ -105,8 +107,12 @@ TEST_F(DefinitionTest, TheMatchCopyKeepsTheRobotAndTakesOverItsBar)
     ASSERT_NE(copy->circleAnimation, nullptr);
 
     EXPECT_EQ(copy->GetHealthBar(), bar);
-    EXPECT_EQ(menuRobot->GetHealthBar(), bar);
-    EXPECT_EQ(bar->GetPlayer(), copy.get());
+    EXPECT_EQ(menuRobot->GetHealthBar(), nullptr) << "the bar has one owner at a time";
+    ASSERT_NE(bar->GetReading(), nullptr);
+    EXPECT_EQ(bar->GetReading()->energy, 17.0f);
+    menuRobot->GainEnergy(5.0f);
+    copy->GainEnergy(1.0f);
+    EXPECT_EQ(bar->GetReading()->energy, 18.0f) << "the bar shows the copy";
 
     // The menu goes first; the bar lives on with the copy, then in the match's GUI.
     menuRobot.reset();

@@ -87,11 +87,11 @@ protected:
     // Runs updates until the robot reaches `wanted` (at most `frames`).
     static bool UpdateUntil(Player& robot, PlayerState wanted, int frames = 50)
     {
-        for (int i = 0; i < frames && robot.playerState != wanted; ++i)
+        for (int i = 0; i < frames && robot.core.playerState != wanted; ++i)
         {
             robot.Update(10.0f);
         }
-        return robot.playerState == wanted;
+        return robot.core.playerState == wanted;
     }
 
     std::unique_ptr<FakeMouseKit> MakeKit(int mice)

@@ -34,13 +34,13 @@ TEST_F(PowerUpTest, AnExpiredTokenIsStillTakenWithItsWholeBonus)
         auto token = kind.load(*arena.GetScene(), robot->position);
         token->Update(20.0f);
         ASSERT_FALSE(token->visible) << kind.name;
-        const float before = (*robot).*kind.bonus;
+        const float before = kind.bonus(*robot);
         Player* taker = static_cast<Player*>(Entities().AddEntity(std::move(robot)));
         Entities().AddEntity(std::move(token));
 
         // Taken during the robot's turn, the token is found dead at its own and removed.
         Entities().Update(10.0f);
-        EXPECT_FLOAT_EQ(taker->*kind.bonus, before + 4.0f) << kind.name;
+        EXPECT_FLOAT_EQ(kind.bonus(*taker), before + 4.0f) << kind.name;
         EXPECT_EQ(Entities().GetEntities(), std::vector<Entity*>{taker}) << kind.name;
         Entities().Clear();
     }
@@ -61,7 +61,7 @@ TEST_F(PowerUpTest, BonusesAddUpWithoutLimit)
         {
             c.kind.make(0.5f)->OnCollision(robot.get());
         }
-        EXPECT_FLOAT_EQ((*robot).*c.kind.bonus, c.afterTwo) << c.kind.name;
+        EXPECT_FLOAT_EQ(c.kind.bonus(*robot), c.afterTwo) << c.kind.name;
     }
 }
 
@@ -136,11 +136,11 @@ TEST_F(PowerUpTest, APickUpWithoutContentShowsAndSoundsNothingAndStillGivesItsBo
         SCOPED_TRACE(kind.name);
         Gui().Clear();
         auto robot = Robot();
-        const float before = (*robot).*kind.bonus;
+        const float before = kind.bonus(*robot);
         // Content without the pick-up's names, and a state without content at all.
         kind.load(*arena.GetScene(), Middle)->OnCollision(robot.get());
         kind.load(bare, Middle)->OnCollision(robot.get());
-        EXPECT_FLOAT_EQ((*robot).*kind.bonus, before + 2.0f);
+        EXPECT_FLOAT_EQ(kind.bonus(*robot), before + 2.0f);
 
         ASSERT_EQ(Gui().size(), 1u);
         auto* effect = dynamic_cast<PickUpEffect*>(Gui().At(0));
@@ -181,9 +181,9 @@ TEST_F(PowerUpTest, LoadReadsItsKindsFile)
         EXPECT_TRUE(Drawn(*token)) << kind.name;
 
         auto robot = Robot();
-        const float before = (*robot).*kind.bonus;
+        const float before = kind.bonus(*robot);
         token->OnCollision(robot.get());
-        EXPECT_FLOAT_EQ((*robot).*kind.bonus, before + 1.5f) << kind.name;
+        EXPECT_FLOAT_EQ(kind.bonus(*robot), before + 1.5f) << kind.name;
     }
 }
 
@@ -203,9 +203,9 @@ TEST_F(PowerUpTest, AFileWithoutValuesGivesATokenThatExpiresAtOnceAndGivesNothin
         EXPECT_FALSE(token->visible) << kind.name;
 
         auto robot = Robot();
-        const float before = (*robot).*kind.bonus;
+        const float before = kind.bonus(*robot);
         token->OnCollision(robot.get());
-        EXPECT_EQ((*robot).*kind.bonus, before) << kind.name;
+        EXPECT_EQ(kind.bonus(*robot), before) << kind.name;
     }
 }
 

@@ -35,17 +35,17 @@ struct PowerUpKind
     const char* animationPrefix;
     std::unique_ptr<BasePowerUp> (*load)(Scene&, sf::Vector2f);
     std::unique_ptr<BasePowerUp> (*make)(float amount);
-    float Player::*bonus; // what the kind adds to
-    const char* pickUp;   // the image, animation and sound of its taking
+    float& (*bonus)(Player&); // what the kind adds to
+    const char* pickUp;       // the image, animation and sound of its taking
 };
 
 inline const PowerUpKind PowerUpKinds[] = {
     {"EnergyPower", "Amountofenergytoincrease", "powerup_strength_", &Loaded<EnergyPower>,
-     &Made<EnergyPower>, &Player::energy, "pickup_strength"},
+     &Made<EnergyPower>, [](Player& p) -> float& { return p.energy; }, "pickup_strength"},
     {"SpeedPower", "Amountofspeedtoincrease", "powerup_speed_", &Loaded<SpeedPower>,
-     &Made<SpeedPower>, &Player::speedFactor, "pickup_speed"},
+     &Made<SpeedPower>, [](Player& p) -> float& { return p.core.speedFactor; }, "pickup_speed"},
     {"TurretPower", "Amountofturretdamage", "powerup_damage_", &Loaded<TurretPower>,
-     &Made<TurretPower>, &Player::turretBonus, "pickup_damage"},
+     &Made<TurretPower>, [](Player& p) -> float& { return p.core.turretBonus; }, "pickup_damage"},
 };
 
 // Something on the arena that is no robot.

@@ -47,14 +47,14 @@ float DistanceToSegment(sf::Vector2f point, sf::Vector2f a, sf::Vector2f b)
 
 bool IsTurret(const Player& robot)
 {
-    return robot.playerState == PlayerState::Tower ||
-           robot.playerState == PlayerState::TowerArmed ||
-           robot.playerState == PlayerState::TowerFiring;
+    return robot.core.playerState == PlayerState::Tower ||
+           robot.core.playerState == PlayerState::TowerArmed ||
+           robot.core.playerState == PlayerState::TowerFiring;
 }
 
 bool IsBall(const Player& robot)
 {
-    return robot.playerState == PlayerState::Ball;
+    return robot.core.playerState == PlayerState::Ball;
 }
 } // namespace
 
@@ -398,7 +398,7 @@ void MatchBot::Shoot(Player& robot, Orders& job)
         {
             if (const Player* target = NearestOther(robot))
             {
-                mice.Flick(robot, target->position - (robot.position - robot.muzzleOffset));
+                mice.Flick(robot, target->position - (robot.position - robot.core.muzzleOffset));
             }
         }
         else if (IsBall(robot))
@@ -452,7 +452,7 @@ void MatchBot::Push(Player& robot, Orders& job)
     if (job.chargeUntil > playTime)
     {
         const bool hit = Distance(robot.position, target.position) < 52.0f ||
-                         Length(target.carriedVelocity) > 150.0f;
+                         Length(target.core.carriedVelocity) > 150.0f;
         if (!hit)
         {
             mice.Roll(robot, Towards(robot.position, target.position) * TopSpeed, true);
@@ -463,7 +463,7 @@ void MatchBot::Push(Player& robot, Orders& job)
     // Ram it from the side away from the void, going round it rather than through it.
     const sf::Vector2f out = arena.Outwards(target.position);
     const sf::Vector2f behind = target.position - out * 85.0f;
-    if (Distance(robot.position, behind) < 25.0f && Length(robot.carriedVelocity) < 120.0f)
+    if (Distance(robot.position, behind) < 25.0f && Length(robot.core.carriedVelocity) < 120.0f)
     {
         job.chargeUntil = playTime + 600.0f;
         mice.Roll(robot, Towards(robot.position, target.position) * TopSpeed, true);
@@ -506,8 +506,8 @@ bool MatchBot::ReleaseClick(const Player& robot)
 bool MatchBot::InPlay(const Player& robot) const
 {
     return robot.Has(EntityFlags::Active) && !robot.Has(EntityFlags::NoCollide) &&
-           robot.playerState != PlayerState::Exploding &&
-           robot.playerState != PlayerState::Inactive;
+           robot.core.playerState != PlayerState::Exploding &&
+           robot.core.playerState != PlayerState::Inactive;
 }
 
 bool MatchBot::Steerable(const Player& robot) const

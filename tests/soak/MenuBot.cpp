@@ -18,9 +18,9 @@ float Distance(sf::Vector2f a, sf::Vector2f b)
 
 bool IsTurret(const Player& robot)
 {
-    return robot.playerState == PlayerState::Tower ||
-           robot.playerState == PlayerState::TowerArmed ||
-           robot.playerState == PlayerState::TowerFiring;
+    return robot.core.playerState == PlayerState::Tower ||
+           robot.core.playerState == PlayerState::TowerArmed ||
+           robot.core.playerState == PlayerState::TowerFiring;
 }
 } // namespace
 
@@ -152,8 +152,8 @@ void MenuBot::SteerStarter(const StartMeny& menu, Player& starter, const RoundPl
         return;
     }
     const float offCentre = Distance(box->position, starter.position);
-    const float speed = std::hypot(starter.carriedVelocity.x, starter.carriedVelocity.y);
-    if (starter.playerState == PlayerState::Ball)
+    const float speed = std::hypot(starter.core.carriedVelocity.x, starter.core.carriedVelocity.y);
+    if (starter.core.playerState == PlayerState::Ball)
     {
         if (plan.turretOnBox && box->ContactCount() > 0 && offCentre < 25.0f && speed < 80.0f)
         {
@@ -195,7 +195,7 @@ void MenuBot::RollAbout(const StartMeny& menu, Player& robot)
         }
         goal = goals.insert_or_assign(mouse, next).first;
     }
-    if (robot.playerState == PlayerState::Ball)
+    if (robot.core.playerState == PlayerState::Ball)
     {
         mice.RollTo(robot, goal->second, 450.0f, false);
     }

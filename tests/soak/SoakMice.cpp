@@ -51,20 +51,20 @@ void SoakMice::Move(int mouse, int dx, int dy)
 
 void SoakMice::Roll(const Player& robot, sf::Vector2f wantedVelocity, bool lagged)
 {
-    const float push = robot.acceleration * robot.speedFactor;
+    const float push = robot.core.acceleration * robot.core.speedFactor;
     if (!robot.mouse || push <= 0.0f)
     {
         return;
     }
     // Where the ball's velocity will be when it reads these events: it keeps what it
     // carries less its braking, plus the motion it has not read yet.
-    const float keep = 1.0f - robot.deceleration;
-    sf::Vector2f expected = robot.carriedVelocity * keep;
+    const float keep = 1.0f - robot.core.deceleration;
+    sf::Vector2f expected = robot.core.carriedVelocity * keep;
     if (lagged)
     {
         const sf::Vector2f unread(static_cast<float>(robot.mouse->x - robot.lastMouseX),
                                   static_cast<float>(robot.mouse->y - robot.lastMouseY));
-        expected = Limited(expected + unread * push, robot.maxSpeed) * keep;
+        expected = Limited(expected + unread * push, robot.core.maxSpeed) * keep;
     }
     const sf::Vector2f motion = (wantedVelocity - expected) / push;
     Move(MouseOf(robot), Counts(motion.x), Counts(motion.y));

@@ -40,7 +40,7 @@ std::string Describe(BaseState& state, int frames)
             for (const Player* robot : rules->Players())
             {
                 text << "\n  " << robot->victoryName << " at (" << robot->position.x << ", "
-                     << robot->position.y << "), form " << static_cast<int>(robot->playerState)
+                     << robot->position.y << "), form " << static_cast<int>(robot->core.playerState)
                      << ", energy " << robot->energy << ", flags " << robot->flags << ", mouse "
                      << (robot->mouse && robot->mouse->connected ? "plugged in" : "unplugged");
             }

@@ -102,7 +102,7 @@ void SoakTally::ObserveRobots(const std::vector<Player*>& robots)
     std::map<const Player*, RobotLook> now;
     for (const Player* robot : robots)
     {
-        const RobotLook look{robot->bounced, robot->energy, robot->playerState};
+        const RobotLook look{robot->core.bounced, robot->energy, robot->core.playerState};
         const auto before = robotsBefore.find(robot);
         const bool seen = before != robotsBefore.end();
         // The robot that comes first in the entity list keeps its bounce mark until its
