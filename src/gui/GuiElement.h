@@ -9,14 +9,14 @@ class BaseState;
 class GuiElement
 {
 public:
-    GuiElement(BaseState* owner, sf::Vector2f position) : owner(owner), position(position) {}
+    GuiElement(BaseState* drawnBy, sf::Vector2f at) : owner(drawnBy), position(at) {}
     virtual ~GuiElement() = default;
     GuiElement(const GuiElement&) = delete;
     GuiElement& operator=(const GuiElement&) = delete;
 
-    virtual void Draw(const float& dt) { static_cast<void>(dt); }
+    virtual void Draw(float frameTime) { static_cast<void>(frameTime); }
     // Advances the element by the frame time in milliseconds.
-    virtual void Update(const float& dt) { static_cast<void>(dt); }
+    virtual void Update(float frameTime) { static_cast<void>(frameTime); }
 
     BaseState* owner; // whose window it draws into; not owned, may be none
     sf::Vector2f position;

@@ -20,7 +20,7 @@ GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, BaseState* tex
     text.setPosition(position);
 }
 
-void GuiText::Draw(const float&)
+void GuiText::Draw(float)
 {
     sf::RenderWindow* window = owner != nullptr ? owner->GetWindow() : nullptr;
     if (window == nullptr)

@@ -17,7 +17,7 @@ class GuiText : public GuiElement
 public:
     // A missing font gives a text that draws nothing.
     GuiText(const sf::Font* font, sf::Vector2f position, BaseState* owner);
-    void Draw(const float& dt) override;
+    void Draw(float frameTime) override;
 
     sf::Text text;
 };

@@ -26,8 +26,8 @@ public:
     HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset, sf::Vector2f effectOffset,
               const Player* player);
     ~HealthBar() override;
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
 
     // The robot whose energy the bar shows; a match copy of a player takes its bar over.
     void SetPlayer(const Player* shownPlayer) { player = shownPlayer; }

@@ -15,8 +15,8 @@ public:
     SimpleAnimation(std::unique_ptr<SpriteAnimation> animation, sf::Vector2f position,
                     BaseState* owner);
     ~SimpleAnimation() override;
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
 
     SpriteAnimation& GetAnimation() { return *animation; }
 

@@ -4,9 +4,9 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-StartBox::StartBox(const CollisionMask* mask, sf::Vector2f position,
-                   const std::string& animationPrefix, BaseState* state, sf::Vector2f pivot)
-    : AnimatedEntity(position, 0.0f, 0, 0.0f, state), CollisionMap(mask, pivot)
+StartBox::StartBox(const CollisionMask* borrowedMask, sf::Vector2f startPosition,
+                   const std::string& animationPrefix, BaseState* owner, sf::Vector2f maskPivot)
+    : AnimatedEntity(startPosition, 0.0f, 0, 0.0f, owner), CollisionMap(borrowedMask, maskPivot)
 {
     flags |= EntityFlags::Collides | EntityFlags::Static | EntityFlags::Underlay |
              EntityFlags::BulletIgnored;
@@ -18,7 +18,7 @@ std::string StartBox::ShownAnimation() const
     return animationName + (contactCount > 0 ? "_activated" : "_deactivated");
 }
 
-void StartBox::Update(const float& dt)
+void StartBox::Update(float frameTime)
 {
     if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
     {
@@ -26,13 +26,13 @@ void StartBox::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
     touchingPlayers.clear();
     contactCount = 0;
 }
 
-void StartBox::Draw(const float&)
+void StartBox::Draw(float)
 {
     if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
     {

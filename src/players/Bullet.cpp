@@ -10,11 +10,12 @@ namespace
 constexpr const char* Picture = "bullet";
 }
 
-Bullet::Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
-               sf::Vector2f flightVelocity, float flightLifetime, int firedBy, BaseState* state)
-    : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, state),
-      CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),
-      shooterNumber(firedBy)
+Bullet::Bullet(std::unique_ptr<CollisionMask> ownMask, sf::Vector2f maskPivot,
+               sf::Vector2f startPosition, sf::Vector2f flightVelocity, float flightLifetime,
+               int firedBy, BaseState* owner)
+    : AnimatedEntity(startPosition, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, owner),
+      CollisionMap(std::move(ownMask), maskPivot), lifetime(flightLifetime),
+      velocity(flightVelocity), shooterNumber(firedBy)
 {
     animationName = Picture;
     flags |= EntityFlags::Collides | EntityFlags::Mobile | EntityFlags::High;
@@ -33,7 +34,7 @@ void Bullet::OnActivate()
     TurnSprite();
 }
 
-void Bullet::Update(const float& dt)
+void Bullet::Update(float frameTime)
 {
     // Mask and picture show where the bullet was at the start of the frame.
     SetPosition(position);
@@ -43,11 +44,11 @@ void Bullet::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
     TurnSprite();
-    position += velocity * dt;
-    age += dt;
+    position += velocity * frameTime;
+    age += frameTime;
     if (lifetime < age)
     {
         Kill();

@@ -170,7 +170,7 @@ void Player::Play(const std::string& name, int playDirection)
     }
 }
 
-void Player::Update(const float& dt)
+void Player::Update(float dt)
 {
     velocity = carriedVelocity;
     velocity -= velocity * deceleration;
@@ -406,7 +406,7 @@ void Player::TransformToBall()
     Play(animationName, 1);
 }
 
-void Player::Draw(const float&)
+void Player::Draw(float)
 {
     if (circleAnimation)
     {

@@ -29,8 +29,8 @@ public:
     Player& operator=(const Player&) = delete;
     ~Player() override;
 
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float dt) override;
+    void Draw(float dt) override;
     void OnActivate() override;
     void OnDeactivate() override;
     virtual void HandleInput(const float& dt);

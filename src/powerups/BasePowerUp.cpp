@@ -10,23 +10,24 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, BaseState* owner, const CollisionMask* mask,
-                         sf::Vector2f pivot, float visibleTime, const std::string& animationPrefix)
+                         float startLayer, BaseState* owner, const CollisionMask* borrowedMask,
+                         sf::Vector2f maskPivot, float visibleTime,
+                         const std::string& animationPrefix)
     : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
-      CollisionMap(mask, pivot), visibleTimer(visibleTime)
+      CollisionMap(borrowedMask, maskPivot), visibleTimer(visibleTime)
 {
     animationName = animationPrefix;
     // A token has a single look, filed under this one compass name.
     direction = "SSW";
 }
 
-void BasePowerUp::Update(const float& dt)
+void BasePowerUp::Update(float frameTime)
 {
     if (!visible)
     {
         return;
     }
-    visibleTimer -= dt;
+    visibleTimer -= frameTime;
     if (visibleTimer <= 0.0f)
     {
         visible = false;
@@ -38,11 +39,11 @@ void BasePowerUp::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
 }
 
-void BasePowerUp::Draw(const float&)
+void BasePowerUp::Draw(float)
 {
     if (!visible)
     {
@@ -113,9 +114,9 @@ BasePowerUp::Definition BasePowerUp::ReadDefinition(BaseState& state, const std:
     return definition;
 }
 
-void BasePowerUp::LoadAnimations(BaseState& state, const std::string& namespacesFile)
+void BasePowerUp::LoadAnimations(BaseState& owner, const std::string& namespacesFile)
 {
-    ContentManager* content = state.GetContentManager();
+    ContentManager* content = owner.GetContentManager();
     if (!content)
     {
         return;

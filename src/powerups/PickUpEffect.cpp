@@ -4,10 +4,10 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
-PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> animation,
+PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> played,
                            const sf::SoundBuffer* soundBuffer, sf::Vector2f at,
                            BaseState* effectOwner)
-    : SimpleAnimation(std::move(animation), at, effectOwner)
+    : SimpleAnimation(std::move(played), at, effectOwner)
 {
     // Without a buffer the sound stays silent and is never playing.
     if (soundBuffer)
@@ -17,8 +17,8 @@ PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> animation,
     }
 }
 
-void PickUpEffect::Update(const float& dt)
+void PickUpEffect::Update(float frameTime)
 {
-    SimpleAnimation::Update(dt);
+    SimpleAnimation::Update(frameTime);
     done = done && sound.getStatus() != sf::Sound::Playing;
 }

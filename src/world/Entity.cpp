@@ -5,7 +5,7 @@ Entity::Entity(sf::Vector2f startPosition, std::uint32_t startFlags, BaseState* 
 {
 }
 
-void Entity::Update(const float&) {}
+void Entity::Update(float) {}
 
 void Entity::Activate()
 {

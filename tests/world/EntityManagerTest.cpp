@@ -37,7 +37,7 @@ public:
     }
     ~Probe() override { log.push_back(name + ".destroyed"); }
 
-    void Update(const float&) override
+    void Update(float) override
     {
         log.push_back(name + ".Update");
         if (onUpdate)
@@ -45,7 +45,7 @@ public:
             onUpdate(*this);
         }
     }
-    void Draw(const float&) override { log.push_back(name + ".Draw"); }
+    void Draw(float) override { log.push_back(name + ".Draw"); }
     void OnCollision(Entity* other) override
     {
         log.push_back(name + ".hits." + static_cast<Probe*>(other)->name);

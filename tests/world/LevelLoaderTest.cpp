@@ -36,7 +36,7 @@ public:
     {
         SetPosition(at);
     }
-    void Draw(const float&) override {}
+    void Draw(float) override {}
     static const CollisionMask& Mask()
     {
         static const CollisionMask mask = []
