@@ -137,7 +137,8 @@ struct FrameSeries
     {
         std::vector<double> sorted = values;
         std::sort(sorted.begin(), sorted.end());
-        const auto rank = static_cast<std::size_t>(std::ceil(share * sorted.size()));
+        const auto rank =
+            static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
         return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
     }
     double Median() const { return Percentile(0.5); }
@@ -387,7 +388,8 @@ private:
     {
         for (int n = 0; n < RobotCount; ++n)
         {
-            const float angle = 0.37f * static_cast<float>(frame) + 0.785398f * n;
+            const float angle =
+                0.37f * static_cast<float>(frame) + 0.785398f * static_cast<float>(n);
             robots[static_cast<std::size_t>(n)]->Fire(
                 sf::Vector2f(std::cos(angle), std::sin(angle)) * 0.8f);
         }
@@ -404,7 +406,7 @@ private:
             const float aside = n < points ? 0.0f : 60.0f;
             spots.push_back({ToFloat(point.Value("PositionX")) + aside,
                              ToFloat(point.Value("PositionY")) + aside});
-            powerUps.push_back(PlacePowerUp(n));
+            powerUps.push_back(PlacePowerUp(static_cast<std::size_t>(n)));
         }
     }
 

@@ -13,14 +13,14 @@ namespace
 class Body : public Entity, public CollisionMap
 {
 public:
-    Body(const CollisionMask* mask, sf::Vector2f pivot, sf::Vector2f position)
-        : Entity(position, 0, nullptr), CollisionMap(mask, pivot)
+    Body(const CollisionMask* borrowedMask, sf::Vector2f maskPivot, sf::Vector2f startPosition)
+        : Entity(startPosition, 0, nullptr), CollisionMap(borrowedMask, maskPivot)
     {
         SetCollisionMap(this);
-        SetPosition(position);
+        SetPosition(startPosition);
     }
 
-    void Draw(const float&) override {}
+    void Draw(float) override {}
 };
 
 // A black disc filling a white square, like a robot's or a bullet's mask.
@@ -28,11 +28,12 @@ CollisionMask Disc(unsigned size)
 {
     sf::Image mask;
     mask.create(size, size, sf::Color::White);
-    const float radius = size / 2.0f;
+    const float radius = static_cast<float>(size) / 2.0f;
     for (unsigned y = 0; y < size; ++y)
         for (unsigned x = 0; x < size; ++x)
         {
-            const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+            const float dx = static_cast<float>(x) + 0.5f - radius,
+                        dy = static_cast<float>(y) + 0.5f - radius;
             if (dx * dx + dy * dy <= radius * radius)
                 mask.setPixel(x, y, sf::Color::Black);
         }

@@ -80,9 +80,9 @@ void SpriteBatch::Add(const sf::Sprite& sprite)
     const float width = static_cast<float>(std::abs(rect.width));
     const float height = static_cast<float>(std::abs(rect.height));
     const float left = static_cast<float>(rect.left);
-    const float right = left + rect.width;
+    const float right = left + static_cast<float>(rect.width);
     const float top = static_cast<float>(rect.top);
-    const float bottom = top + rect.height;
+    const float bottom = top + static_cast<float>(rect.height);
     const sf::Transform& place = sprite.getTransform();
     const sf::Color color = sprite.getColor();
     const sf::Vertex corners[] = {

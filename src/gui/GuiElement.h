@@ -12,9 +12,9 @@ public:
     GuiElement(const GuiElement&) = delete;
     GuiElement& operator=(const GuiElement&) = delete;
 
-    virtual void Draw(const float& dt) { static_cast<void>(dt); }
+    virtual void Draw(float frameTime) { static_cast<void>(frameTime); }
     // Advances the element by the frame time in milliseconds.
-    virtual void Update(const float& dt) { static_cast<void>(dt); }
+    virtual void Update(float frameTime) { static_cast<void>(frameTime); }
 
     sf::Vector2f position;
     bool done = false; // once set, the manager destroys the element at its next update

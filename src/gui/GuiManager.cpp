@@ -7,7 +7,7 @@ GuiManager::~GuiManager()
     Clear();
 }
 
-void GuiManager::Update(const float& dt)
+void GuiManager::Update(float frameTime)
 {
     // An element that finishes during its own update stays for this frame's drawing;
     // only those already done when the frame began are destroyed now. Counted by index,
@@ -21,7 +21,7 @@ void GuiManager::Update(const float& dt)
         }
         else
         {
-            element->Update(dt);
+            element->Update(frameTime);
         }
     }
     for (GuiElement* finished : finishedElements)
@@ -31,11 +31,11 @@ void GuiManager::Update(const float& dt)
     finishedElements.clear();
 }
 
-void GuiManager::Draw(const float& dt)
+void GuiManager::Draw(float frameTime)
 {
     for (const std::unique_ptr<GuiElement>& element : elements)
     {
-        element->Draw(dt);
+        element->Draw(frameTime);
     }
 }
 

@@ -16,8 +16,8 @@ public:
     virtual ~GuiManager();
 
     // Updates the elements that are not done, then destroys those that were done.
-    virtual void Update(const float& dt);
-    virtual void Draw(const float& dt);
+    virtual void Update(float frameTime);
+    virtual void Draw(float frameTime);
     // Takes the element over (an element can only be owned once, so it is never listed
     // twice); returns it for the caller's convenience. Nothing is added for none.
     virtual GuiElement* Add(std::unique_ptr<GuiElement> element);

@@ -19,7 +19,7 @@ GuiText::GuiText(const sf::Font* font, sf::Vector2f textPosition, sf::RenderWind
     text.setPosition(position);
 }
 
-void GuiText::Draw(const float&)
+void GuiText::Draw(float)
 {
     if (window == nullptr)
     {

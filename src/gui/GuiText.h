@@ -18,7 +18,7 @@ class GuiText : public GuiElement
 public:
     // A missing font gives a text that draws nothing.
     GuiText(const sf::Font* font, sf::Vector2f position, sf::RenderWindow* window);
-    void Draw(const float& dt) override;
+    void Draw(float frameTime) override;
 
     sf::Text text;
 

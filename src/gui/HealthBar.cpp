@@ -48,13 +48,13 @@ HealthBar::HealthBar(sf::Vector2f at, Parts barParts, sf::Vector2f barPlace,
 
 HealthBar::~HealthBar() = default;
 
-void HealthBar::Update(const float& dt)
+void HealthBar::Update(float frameTime)
 {
     for (SpriteAnimation* part : {GetBar(), GetFrame(), GetEffect(), GetBackground()})
     {
         if (part != nullptr)
         {
-            part->Update(dt);
+            part->Update(frameTime);
         }
     }
     CutBarToEnergy();
@@ -63,7 +63,7 @@ void HealthBar::Update(const float& dt)
     PlacePart(parts.background, position);
 }
 
-void HealthBar::Draw(const float&)
+void HealthBar::Draw(float)
 {
     for (SpriteAnimation* part : {GetBackground(), GetBar(), GetFrame(), GetEffect()})
     {

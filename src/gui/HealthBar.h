@@ -32,8 +32,8 @@ public:
     HealthBar(sf::Vector2f position, Parts parts, sf::Vector2f barOffset,
               sf::Vector2f effectOffset);
     ~HealthBar() override;
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
 
     // Where the bar reads the energy it shows: the robot writes it, and a match copy of
     // a robot gives the bar its own. Shared, so that neither outlives the other's reading.

@@ -13,13 +13,13 @@ SimpleAnimation::SimpleAnimation(std::unique_ptr<SpriteAnimation> played, sf::Ve
 
 SimpleAnimation::~SimpleAnimation() = default;
 
-void SimpleAnimation::Update(const float& dt)
+void SimpleAnimation::Update(float frameTime)
 {
-    animation->Update(dt);
+    animation->Update(frameTime);
     FollowPosition();
     if (animation->GetSprite() == nullptr)
     {
-        CountFrameWithoutPicture(dt);
+        CountFrameWithoutPicture(frameTime);
     }
     else if (animation->IsFinished())
     {
@@ -27,7 +27,7 @@ void SimpleAnimation::Update(const float& dt)
     }
 }
 
-void SimpleAnimation::Draw(const float&)
+void SimpleAnimation::Draw(float)
 {
     animation->Draw();
 }

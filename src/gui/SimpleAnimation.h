@@ -14,8 +14,8 @@ public:
     // and still finishes as its frames run out.
     SimpleAnimation(std::unique_ptr<SpriteAnimation> animation, sf::Vector2f position);
     ~SimpleAnimation() override;
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
 
     SpriteAnimation& GetAnimation() { return *animation; }
 

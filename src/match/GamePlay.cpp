@@ -101,25 +101,25 @@ void GamePlay::Init()
     commentator->Load("Config/CommentatorSounds.ini");
 }
 
-void GamePlay::Update(const float& dt)
+void GamePlay::Update(float frameTime)
 {
     if (won)
     {
         return;
     }
-    CountInactivity(dt);
+    CountInactivity(frameTime);
     if (countdownRunning)
     {
-        CountDown(dt);
+        CountDown(frameTime);
     }
     else
     {
         CheckVictory();
-        CountDamagePause(dt);
+        CountDamagePause(frameTime);
     }
 }
 
-void GamePlay::CountInactivity(const float& dt)
+void GamePlay::CountInactivity(float frameTime)
 {
     if (!queuedEvents.empty() || !handledEvents.empty())
     {
@@ -127,7 +127,7 @@ void GamePlay::CountInactivity(const float& dt)
         inactivityTime = 0;
         return;
     }
-    inactivityTime = AddFrameTime(inactivityTime, dt);
+    inactivityTime = AddFrameTime(inactivityTime, frameTime);
     if (inactivityTime > QuietSpellLength)
     {
         inactivityTime = 0;
@@ -135,11 +135,11 @@ void GamePlay::CountInactivity(const float& dt)
     }
 }
 
-void GamePlay::CountDown(const float& dt)
+void GamePlay::CountDown(float frameTime)
 {
     if (countdown > 0)
     {
-        countdown = std::clamp(AddFrameTime(countdown, -dt), 0, CountdownLength);
+        countdown = std::clamp(AddFrameTime(countdown, -frameTime), 0, CountdownLength);
     }
     else
     {
@@ -154,13 +154,13 @@ void GamePlay::ShowCountdown()
 }
 
 // Hit comments rest for a while after one was asked for, so a fight is not a monologue.
-void GamePlay::CountDamagePause(const float& dt)
+void GamePlay::CountDamagePause(float frameTime)
 {
     if (!damagePause)
     {
         return;
     }
-    damagePauseTime += dt;
+    damagePauseTime += frameTime;
     if (damagePauseTime > DamagePauseLength)
     {
         damagePause = false;
@@ -258,7 +258,7 @@ void GamePlay::AnnounceDraw()
     won = true;
 }
 
-void GamePlay::Draw(const float&)
+void GamePlay::Draw(float)
 {
     // Both texts stand over the arena's floor and its robots. The rules change their words
     // and colours as the match goes on: the outlines follow the colours, and the victory

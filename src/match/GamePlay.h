@@ -27,8 +27,8 @@ public:
     void AddPlayer(Player* player) { players.push_back(player); }
     // Queues a copy of the message for the next update that handles events.
     void PostEvent(const EventMessage& message) override { queuedEvents.push_back(message); }
-    virtual void Update(const float& dt);
-    virtual void Draw(const float& dt);
+    virtual void Update(float frameTime);
+    virtual void Draw(float frameTime);
 
     const std::vector<EventMessage>& QueuedEvents() const { return queuedEvents; }
     const std::vector<Player*>& Players() const { return players; }
@@ -54,9 +54,9 @@ protected:
 private:
     void HandleEvents();
     void CheckVictory();
-    void CountInactivity(const float& dt);
-    void CountDown(const float& dt);
-    void CountDamagePause(const float& dt);
+    void CountInactivity(float frameTime);
+    void CountDown(float frameTime);
+    void CountDamagePause(float frameTime);
     void AnnounceWinner(const Player& winner);
     void AnnounceDraw();
     void ShowCountdown();

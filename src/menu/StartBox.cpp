@@ -4,9 +4,9 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-StartBox::StartBox(const CollisionMask* mask, sf::Vector2f position,
-                   const std::string& animationPrefix, Scene* scene, sf::Vector2f pivot)
-    : AnimatedEntity(position, 0.0f, 0, 0.0f, scene), CollisionMap(mask, pivot)
+StartBox::StartBox(const CollisionMask* borrowedMask, sf::Vector2f startPosition,
+                   const std::string& animationPrefix, Scene* owner, sf::Vector2f maskPivot)
+    : AnimatedEntity(startPosition, 0.0f, 0, 0.0f, owner), CollisionMap(borrowedMask, maskPivot)
 {
     SetCollisionMap(this);
     flags |= EntityFlags::Collides | EntityFlags::Static | EntityFlags::Underlay |
@@ -19,7 +19,7 @@ std::string StartBox::ShownAnimation() const
     return animationName + (contactCount > 0 ? "_activated" : "_deactivated");
 }
 
-void StartBox::Update(const float& dt)
+void StartBox::Update(float frameTime)
 {
     if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
     {
@@ -27,13 +27,13 @@ void StartBox::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
     touchingPlayers.clear();
     contactCount = 0;
 }
 
-void StartBox::Draw(const float&)
+void StartBox::Draw(float)
 {
     if (SpriteAnimation* animation = FindAnimation(ShownAnimation()))
     {

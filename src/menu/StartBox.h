@@ -17,8 +17,8 @@ public:
     StartBox(const CollisionMask* mask, sf::Vector2f position, const std::string& animationPrefix,
              Scene* scene, sf::Vector2f pivot);
 
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
     void OnActivate() override;
     void OnCollision(Entity* other) override;
 

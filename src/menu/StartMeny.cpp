@@ -64,11 +64,11 @@ void StartMeny::Init()
 void StartMeny::MakeStartBox()
 {
     const ContentImage* mask = contentManager->GetImage("startbutton_kollision");
-    const sf::Vector2f pivot =
-        mask ? sf::Vector2f(mask->Size().x * 0.5f, mask->Size().y * 0.5f) : sf::Vector2f();
-    auto box =
-        std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr, sf::Vector2f(1000.0f, 430.0f),
-                                   "StartBox", scene.get(), pivot);
+    const sf::Vector2f pivot = mask ? sf::Vector2f(static_cast<float>(mask->Size().x) * 0.5f,
+                                                   static_cast<float>(mask->Size().y) * 0.5f)
+                                    : sf::Vector2f();
+    auto box = std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr,
+                                          sf::Vector2f(1000.0f, 430.0f), "StartBox", scene.get(), pivot);
     box->animations.Add("StartBox_activated", contentManager->GetAnimation("startbutton_activate",
                                                                            "startbutton", window));
     box->animations.Add(

@@ -10,11 +10,12 @@ namespace
 constexpr const char* Picture = "bullet";
 }
 
-Bullet::Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
-               sf::Vector2f flightVelocity, float flightLifetime, int firedBy, Scene* scene)
-    : AnimatedEntity(position, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, scene),
-      CollisionMap(std::move(mask), pivot), lifetime(flightLifetime), velocity(flightVelocity),
-      shooterNumber(firedBy)
+Bullet::Bullet(std::unique_ptr<CollisionMask> ownMask, sf::Vector2f maskPivot,
+               sf::Vector2f startPosition, sf::Vector2f flightVelocity, float flightLifetime,
+               int firedBy, Scene* owner)
+    : AnimatedEntity(startPosition, std::atan2(flightVelocity.y, flightVelocity.x), 0, 0.0f, owner),
+      CollisionMap(std::move(ownMask), maskPivot), lifetime(flightLifetime),
+      velocity(flightVelocity), shooterNumber(firedBy)
 {
     SetCollisionMap(this);
     animationName = Picture;
@@ -34,7 +35,7 @@ void Bullet::OnActivate()
     TurnSprite();
 }
 
-void Bullet::Update(const float& dt)
+void Bullet::Update(float frameTime)
 {
     // Mask and picture show where the bullet was at the start of the frame.
     SetPosition(position);
@@ -44,11 +45,11 @@ void Bullet::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
     TurnSprite();
-    position += velocity * dt;
-    age += dt;
+    position += velocity * frameTime;
+    age += frameTime;
     if (lifetime < age)
     {
         Kill();

@@ -14,7 +14,7 @@ public:
     Bullet(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot, sf::Vector2f position,
            sf::Vector2f velocity, float lifetime, int shooterNumber, Scene* scene);
 
-    void Update(const float& dt) override;
+    void Update(float frameTime) override;
     void OnActivate() override;
     virtual void Kill();
     void OnCollision(Entity* other) override;

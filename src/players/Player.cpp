@@ -197,7 +197,7 @@ std::optional<ControllerFrame> Player::ReadMouse() const
                            mouse->right};
 }
 
-void Player::Update(const float& dt)
+void Player::Update(float dt)
 {
     // The mask stands where the robot was at the start of the frame.
     SetPosition(position);
@@ -308,7 +308,7 @@ void Player::ShowWhereItIs(float dt)
     }
 }
 
-void Player::Draw(const float&)
+void Player::Draw(float)
 {
     if (circleAnimation)
     {

@@ -32,8 +32,8 @@ public:
     Player& operator=(const Player&) = delete;
     ~Player() override;
 
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float dt) override;
+    void Draw(float dt) override;
     void OnActivate() override;
     void OnDeactivate() override;
     void OnCollision(Entity* other) override;

@@ -10,10 +10,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                         float startLayer, Scene* owner, const CollisionMask* mask,
-                         sf::Vector2f pivot, float visibleTime, const std::string& animationPrefix)
+                         float startLayer, Scene* owner, const CollisionMask* borrowedMask,
+                         sf::Vector2f maskPivot, float visibleTime,
+                         const std::string& animationPrefix)
     : AnimatedEntity(startPosition, startRotation, startFlags, startLayer, owner),
-      CollisionMap(mask, pivot), visibleTimer(visibleTime)
+      CollisionMap(borrowedMask, maskPivot), visibleTimer(visibleTime)
 {
     SetCollisionMap(this);
     animationName = animationPrefix;
@@ -21,13 +22,13 @@ BasePowerUp::BasePowerUp(sf::Vector2f startPosition, float startRotation, std::u
     direction = "SSW";
 }
 
-void BasePowerUp::Update(const float& dt)
+void BasePowerUp::Update(float frameTime)
 {
     if (!visible)
     {
         return;
     }
-    visibleTimer -= dt;
+    visibleTimer -= frameTime;
     if (visibleTimer <= 0.0f)
     {
         visible = false;
@@ -39,11 +40,11 @@ void BasePowerUp::Update(const float& dt)
         {
             sprite->setPosition(position);
         }
-        animation->Update(dt);
+        animation->Update(frameTime);
     }
 }
 
-void BasePowerUp::Draw(const float&)
+void BasePowerUp::Draw(float)
 {
     if (!visible)
     {
@@ -114,9 +115,9 @@ BasePowerUp::Definition BasePowerUp::ReadDefinition(Scene& scene, const std::str
     return definition;
 }
 
-void BasePowerUp::LoadAnimations(Scene& scene, const std::string& namespacesFile)
+void BasePowerUp::LoadAnimations(Scene& owner, const std::string& namespacesFile)
 {
-    ContentManager* content = scene.GetContentManager();
+    ContentManager* content = owner.GetContentManager();
     if (!content)
     {
         return;

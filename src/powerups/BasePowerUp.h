@@ -17,8 +17,8 @@ public:
                 Scene* scene, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 const std::string& animationPrefix);
 
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
     void OnCollision(Entity* other) override;
     // The name of this kind's pick-up flash and sound: its animation Id, image alias and
     // sound alias.

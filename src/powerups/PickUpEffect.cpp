@@ -4,9 +4,9 @@
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
-PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> animation,
+PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> played,
                            const sf::SoundBuffer* soundBuffer, sf::Vector2f at)
-    : SimpleAnimation(std::move(animation), at)
+    : SimpleAnimation(std::move(played), at)
 {
     // Without a buffer the sound stays silent and is never playing.
     if (soundBuffer)
@@ -16,8 +16,8 @@ PickUpEffect::PickUpEffect(std::unique_ptr<SpriteAnimation> animation,
     }
 }
 
-void PickUpEffect::Update(const float& dt)
+void PickUpEffect::Update(float frameTime)
 {
-    SimpleAnimation::Update(dt);
+    SimpleAnimation::Update(frameTime);
     done = done && sound.getStatus() != sf::Sound::Playing;
 }

@@ -17,7 +17,7 @@ public:
     // Starts `sound`, when there is one, as the animation starts.
     PickUpEffect(std::unique_ptr<SpriteAnimation> animation, const sf::SoundBuffer* sound,
                  sf::Vector2f position);
-    void Update(const float& dt) override;
+    void Update(float frameTime) override;
 
     const sf::Sound& GetSound() const { return sound; }
 

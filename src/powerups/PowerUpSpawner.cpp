@@ -49,11 +49,11 @@ PowerUpSpawner::PowerUpSpawner(Scene& scene)
 }
 
 // The attempt comes one update after the wait runs out, and the time overshot is lost.
-void PowerUpSpawner::Update(const float& dt)
+void PowerUpSpawner::Update(float frameTime)
 {
     if (waiting)
     {
-        timer -= dt;
+        timer -= frameTime;
         if (timer <= 0.0f)
         {
             waiting = false;

@@ -14,7 +14,7 @@ class PowerUpSpawner
 public:
     // Reads Config/PowerUp/PowerUpSetting.ini once and starts waiting.
     explicit PowerUpSpawner(Scene& arena);
-    void Update(const float& dt);
+    void Update(float frameTime);
 
     sf::Vector2f spawnPosition;
     bool attemptMade = false;

@@ -3,10 +3,10 @@
 #include "players/Player.h"
 
 SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uint32_t startFlags,
-                       float startLayer, Scene* owner, const CollisionMask* mask,
-                       sf::Vector2f pivot, float visibleTime, float bonus)
-    : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, mask, pivot,
-                  visibleTime, "powerup_speed_"),
+                       float startLayer, Scene* owner, const CollisionMask* borrowedMask,
+                       sf::Vector2f maskPivot, float visibleTime, float bonus)
+    : BasePowerUp(startPosition, startRotation, startFlags, startLayer, owner, borrowedMask,
+                  maskPivot, visibleTime, "powerup_speed_"),
       amount(bonus)
 {
     PutInPlay(startPosition);

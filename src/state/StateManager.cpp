@@ -97,7 +97,8 @@ void StateManager::HandleEvents()
     if (mouseCaptured && window.isOpen())
     {
         const sf::Vector2u size = window.getSize();
-        sf::Mouse::setPosition(sf::Vector2i(size.x / 2, size.y / 2), window);
+        sf::Mouse::setPosition(
+            sf::Vector2i(static_cast<int>(size.x / 2), static_cast<int>(size.y / 2)), window);
     }
 }
 

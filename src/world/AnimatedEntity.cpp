@@ -15,7 +15,7 @@ AnimatedEntity::AnimatedEntity(const AnimatedEntity& other)
     energy = 0.0f;
 }
 
-void AnimatedEntity::Update(const float& dt)
+void AnimatedEntity::Update(float frameTime)
 {
     if (animationName.empty())
     {
@@ -23,11 +23,11 @@ void AnimatedEntity::Update(const float& dt)
     }
     if (SpriteAnimation* animation = FindAnimation(animationName))
     {
-        animation->UpdateAt(position, dt);
+        animation->UpdateAt(position, frameTime);
     }
 }
 
-void AnimatedEntity::Draw(const float&)
+void AnimatedEntity::Draw(float)
 {
     if (SpriteAnimation* animation = FindAnimation(animationName))
     {

@@ -13,8 +13,8 @@ public:
                    Scene* scene);
 
     // Plays the current animation at the entity's position.
-    void Update(const float& dt) override;
-    void Draw(const float& dt) override;
+    void Update(float frameTime) override;
+    void Draw(float frameTime) override;
 
     SpriteAnimation* FindAnimation(const std::string& name) { return animations.Find(name); }
     // Moves the sprite of every animation to `point`.

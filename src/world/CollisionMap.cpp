@@ -44,7 +44,7 @@ struct Piece
 struct Pieces
 {
     std::array<Piece, 2> piece{};
-    int count = 0;
+    std::size_t count = 0;
 
     void Add(int begin, int end, int shift)
     {
@@ -173,7 +173,7 @@ struct Runs
 {
     // Two cuts into at most two pieces each leave at most three runs.
     std::array<Run, 3> run{};
-    int count = 0;
+    std::size_t count = 0;
 
     const Run* begin() const { return run.data(); }
     const Run* end() const { return run.data() + count; }
@@ -182,8 +182,8 @@ struct Runs
 Runs Combine(const Pieces& a, const Pieces& b)
 {
     Runs runs;
-    for (int i = 0; i < a.count; ++i)
-        for (int j = 0; j < b.count; ++j)
+    for (std::size_t i = 0; i < a.count; ++i)
+        for (std::size_t j = 0; j < b.count; ++j)
         {
             const Piece& pa = a.piece[i];
             const Piece& pb = b.piece[j];

@@ -1,8 +1,8 @@
 #include "world/DeathZone.h"
 
 DeathZone::DeathZone(sf::Vector2f startPosition, std::uint32_t startFlags, Scene* owner,
-                     sf::Vector2f pivot, const CollisionMask* mask)
-    : Entity(startPosition, startFlags, owner), CollisionMap(mask, pivot)
+                     sf::Vector2f maskPivot, const CollisionMask* borrowedMask)
+    : Entity(startPosition, startFlags, owner), CollisionMap(borrowedMask, maskPivot)
 {
     SetCollisionMap(this);
     flags |= EntityFlags::Collides | EntityFlags::Static;

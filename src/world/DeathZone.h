@@ -11,5 +11,5 @@ public:
     DeathZone(sf::Vector2f position, std::uint32_t flags, Scene* scene, sf::Vector2f pivot,
               const CollisionMask* mask);
 
-    void Draw(const float&) override {}
+    void Draw(float) override {}
 };

@@ -10,13 +10,13 @@ void DecalManager::AddDecal(std::unique_ptr<Decal> decal)
     }
 }
 
-void DecalManager::Update(const float& dt)
+void DecalManager::Update(float frameTime)
 {
     for (const auto& decal : decals)
     {
         if (!decal->finished)
         {
-            decal->Update(dt);
+            decal->Update(frameTime);
         }
     }
     decals.erase(std::remove_if(decals.begin(), decals.end(),

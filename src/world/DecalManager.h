@@ -11,7 +11,7 @@ class DecalManager
 public:
     void AddDecal(std::unique_ptr<Decal> decal);
     // Plays every decal; finished ones are removed.
-    void Update(const float& dt);
+    void Update(float frameTime);
 
     const std::vector<std::unique_ptr<Decal>>& GetDecals() const { return decals; }
 

@@ -11,7 +11,7 @@ Entity::Entity(const Entity& other)
 {
 }
 
-void Entity::Update(const float&) {}
+void Entity::Update(float) {}
 
 void Entity::Activate()
 {

@@ -16,8 +16,8 @@ public:
     Entity(sf::Vector2f position, std::uint32_t flags, Scene* scene);
     virtual ~Entity() = default;
 
-    virtual void Update(const float& dt);
-    virtual void Draw(const float& dt) = 0;
+    virtual void Update(float frameTime);
+    virtual void Draw(float frameTime) = 0;
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
 

@@ -46,7 +46,7 @@ Entity* EntityManager::AddEntity(std::unique_ptr<Entity> entity)
     return added;
 }
 
-void EntityManager::Update(const float& dt)
+void EntityManager::Update(float frameTime)
 {
     iterating = true;
     FindCollisionMaps();
@@ -63,7 +63,7 @@ void EntityManager::Update(const float& dt)
         {
             continue;
         }
-        entity.Update(dt);
+        entity.Update(frameTime);
         if (!entity.Has(EntityFlags::NoCollide))
         {
             Collide(entity, i + 1);
@@ -129,7 +129,7 @@ void EntityManager::Collide(Entity& first, std::size_t from)
     }
 }
 
-void EntityManager::Draw(const float& dt)
+void EntityManager::Draw(float frameTime)
 {
     ++framesSinceSort;
     iterating = true;
@@ -151,7 +151,7 @@ void EntityManager::Draw(const float& dt)
                 map->DrawDebug(*window);
             }
         }
-        entity->Draw(dt);
+        entity->Draw(frameTime);
     }
     iterating = false;
 }

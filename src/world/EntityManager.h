@@ -25,9 +25,9 @@ public:
     // Takes the entity over. One added while the manager walks its list (from a
     // handler) joins when the walk is over. Returns the entity.
     Entity* AddEntity(std::unique_ptr<Entity> entity);
-    void Update(const float& dt);
+    void Update(float frameTime);
     // Sorts into draw order on every 16th call, then draws.
-    void Draw(const float& dt);
+    void Draw(float frameTime);
     // The entities in their current order; they stay owned by the manager.
     std::vector<Entity*> GetEntities() const;
     // Destroys every entity.

@@ -11,5 +11,5 @@ public:
     Wall(sf::Vector2f position, float rotation, std::uint32_t flags, float layer, Scene* scene,
          std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot);
 
-    void Update(const float& dt) override;
+    void Update(float frameTime) override;
 };

@@ -56,8 +56,10 @@ std::vector<sf::Sprite> Scene(const sf::Texture& bullets, const sf::Texture& rob
         sprite.setOrigin(9.5f, 6.5f);
         const int column = n % 10;
         const int row = n / 10;
-        sprite.setPosition(13.3f + step * column + 2.0f * row, 20.0f + step * 0.5f * row);
-        sprite.setRotation(23.0f * n);
+        sprite.setPosition(13.3f + step * static_cast<float>(column) +
+                               2.0f * static_cast<float>(row),
+                           20.0f + step * 0.5f * static_cast<float>(row));
+        sprite.setRotation(23.0f * static_cast<float>(n));
         sprite.setScale(n % 3 == 0 ? 1.5f : 1.0f, 1.0f);
         sprite.setColor(sf::Color(255, 255, 255, static_cast<sf::Uint8>(255 - 6 * n)));
         sprites.push_back(sprite);

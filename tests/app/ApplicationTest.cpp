@@ -133,8 +133,8 @@ private:
 // The colour at a point given as a fraction of the picture's width and height.
 sf::Color At(const sf::Image& shot, float fx, float fy)
 {
-    return shot.getPixel(static_cast<unsigned>(fx * shot.getSize().x),
-                         static_cast<unsigned>(fy * shot.getSize().y));
+    return shot.getPixel(static_cast<unsigned>(fx * static_cast<float>(shot.getSize().x)),
+                         static_cast<unsigned>(fy * static_cast<float>(shot.getSize().y)));
 }
 
 void ExpectWholeViewShown(const sf::Image& shot)

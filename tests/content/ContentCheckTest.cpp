@@ -170,7 +170,8 @@ TEST_F(ShippedContent, DeathZoneSurroundsThePlatformAtTheFieldMiddle)
     const sf::Image mask = Pixels(*zone);
     EXPECT_TRUE(BlackAndWhite(mask));
     EXPECT_EQ(mask.getPixel(960, 540), sf::Color::White);
-    EXPECT_EQ(mask.getPixel(ToInt(level.Value("playerSpawnX")), ToInt(level.Value("playerSpawnY"))),
+    EXPECT_EQ(mask.getPixel(static_cast<unsigned>(ToInt(level.Value("playerSpawnX"))),
+                            static_cast<unsigned>(ToInt(level.Value("playerSpawnY")))),
               sf::Color::White);
     EXPECT_EQ(mask.getPixel(5, 5), sf::Color::Black);
     EXPECT_EQ(mask.getPixel(1915, 1075), sf::Color::Black);

@@ -151,9 +151,10 @@ TEST_F(ShippedContent, HealthBarsAreCompleteAndApart)
         const auto frame = content->GetAnimation(bar.Value("HealthBarFrame"),
                                                  bar.Value("HealthBarFrameSheet"), nullptr);
         const sf::FloatRect place = frame->GetSprite()->getGlobalBounds();
-        const sf::FloatRect onScreen(ToInt(bar.Value("PositionX")) - frame->GetPivot().x,
-                                     ToInt(bar.Value("PositionY")) - frame->GetPivot().y,
-                                     place.width, place.height);
+        const sf::FloatRect onScreen(
+            static_cast<float>(ToInt(bar.Value("PositionX"))) - frame->GetPivot().x,
+            static_cast<float>(ToInt(bar.Value("PositionY"))) - frame->GetPivot().y, place.width,
+            place.height);
         EXPECT_GE(onScreen.left, 0.0f);
         EXPECT_GE(onScreen.top, 0.0f);
         EXPECT_LE(onScreen.left + onScreen.width, 1920.0f);
@@ -208,10 +209,10 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
         shipped.bar->ShowReading(reading);
         ASSERT_NE(shipped.bar->GetBar()->GetSprite(), nullptr) << shipped.file;
         ASSERT_NE(shipped.bar->GetFrame()->GetSprite(), nullptr) << shipped.file;
-        shipped.frame =
-            sf::FloatRect(shipped.bar->position,
-                          sf::Vector2f(shipped.bar->GetFrame()->GetFrameRects()[0].width,
-                                       shipped.bar->GetFrame()->GetFrameRects()[0].height));
+        shipped.frame = sf::FloatRect(
+            shipped.bar->position,
+            sf::Vector2f(static_cast<float>(shipped.bar->GetFrame()->GetFrameRects()[0].width),
+                         static_cast<float>(shipped.bar->GetFrame()->GetFrameRects()[0].height)));
         bars.push_back(std::move(shipped));
     }
     // 15 of 10 after an energy pickup; 10000 after a few seconds of charging.
@@ -360,8 +361,8 @@ TEST_F(ShippedContent, PowerUpsAndTheirSpawnPoints)
         {
             const auto wallMask = content->GetAnimation(wall.Value("CollisionImageID"),
                                                         wall.Value("SpriteSheetID"), nullptr);
-            const sf::Vector2f size(wallMask->GetFrameRects().front().width,
-                                    wallMask->GetFrameRects().front().height);
+            const sf::Vector2f size(static_cast<float>(wallMask->GetFrameRects().front().width),
+                                    static_cast<float>(wallMask->GetFrameRects().front().height));
             const sf::FloatRect blocked(ToFloat(wall.Value("positionX")) - size.x / 2 - 40,
                                         ToFloat(wall.Value("positionY")) - size.y / 2 - 40,
                                         size.x + 80, size.y + 80);

@@ -200,9 +200,9 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
 
 long GameProcess::PeakResidentKb() const
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
     std::string line;
-    while (std::getline(status, line))
+    while (std::getline(statusFile, line))
     {
         if (line.rfind("VmHWM:", 0) == 0)
         {

@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {
                 animation.Update(definition.delay + 1.0f);
                 const CollisionMask frame = animation.GetCurrentFrameMask();
-                const sf::IntRect shown = animation.GetFrameRects()[animation.GetCurrentFrame()];
-                if (frame.Size() != sf::Vector2u(shown.width, shown.height))
+                const auto current = static_cast<std::size_t>(animation.GetCurrentFrame());
+                const sf::IntRect shown = animation.GetFrameRects()[current];
+                if (frame.Size() != sf::Vector2u(static_cast<unsigned>(shown.width),
+                                                 static_cast<unsigned>(shown.height)))
                 {
                     std::abort();
                 }

@@ -52,7 +52,7 @@ std::size_t DifferentPixels(const sf::Image& a, const sf::Image& b)
     {
         for (unsigned x = 0; x < a.getSize().x; ++x)
         {
-            count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
+            count += a.getPixel(x, y) != b.getPixel(x, y) ? 1u : 0u;
         }
     }
     return count;

@@ -17,12 +17,12 @@ public:
     {
     }
     ~Probe() override { log.push_back(name + " gone"); }
-    void Update(const float&) override
+    void Update(float) override
     {
         log.push_back(name + " update");
         done = done || finishes;
     }
-    void Draw(const float&) override { log.push_back(name + " draw"); }
+    void Draw(float) override { log.push_back(name + " draw"); }
 
 private:
     std::string name;

@@ -20,15 +20,15 @@ AnimationDefinition Spark(int frames, float delay, bool loop)
 class WatchedAnimation : public SimpleAnimation
 {
 public:
-    WatchedAnimation(std::unique_ptr<SpriteAnimation> animation, int& drawings, bool& destroyed)
-        : SimpleAnimation(std::move(animation), {100.0f, 200.0f}), draws(drawings), gone(destroyed)
+    WatchedAnimation(std::unique_ptr<SpriteAnimation> played, int& drawings, bool& destroyed)
+        : SimpleAnimation(std::move(played), {100.0f, 200.0f}), draws(drawings), gone(destroyed)
     {
     }
     ~WatchedAnimation() override { gone = true; }
-    void Draw(const float& dt) override
+    void Draw(float frameTime) override
     {
         ++draws;
-        SimpleAnimation::Draw(dt);
+        SimpleAnimation::Draw(frameTime);
     }
 
 private:

@@ -37,7 +37,7 @@ public:
         SetCollisionMap(this);
         SetPosition(at);
     }
-    void Draw(const float&) override {}
+    void Draw(float) override {}
     static const CollisionMask& Mask()
     {
         static const CollisionMask mask = []

@@ -27,16 +27,16 @@ protected:
         menu.Initialize(&manager, &window, &content, &input);
     }
 
-    void Sideways(int mouse, int counts = 5)
+    void Sideways(int mouseIndex, int counts = 5)
     {
-        kit->Queue(MouseEventKind::RelativeMotion, mouse, 0, counts);
+        kit->Queue(MouseEventKind::RelativeMotion, mouseIndex, 0, counts);
     }
 
-    Player* RobotOf(int mouse)
+    Player* RobotOf(int mouseIndex)
     {
         for (Player* robot : menu.JoinedPlayers())
         {
-            if (robot->mouse == input.GetMouse(mouse))
+            if (robot->mouse == input.GetMouse(mouseIndex))
             {
                 return robot;
             }

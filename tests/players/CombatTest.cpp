@@ -17,8 +17,8 @@ using CombatTest = RobotWorld;
 class Obstacle : public Entity
 {
 public:
-    explicit Obstacle(std::uint32_t flags) : Entity({0.0f, 0.0f}, flags, nullptr) {}
-    void Draw(const float&) override {}
+    explicit Obstacle(std::uint32_t startFlags) : Entity({0.0f, 0.0f}, startFlags, nullptr) {}
+    void Draw(float) override {}
 };
 
 // A bullet of `shooter`'s, or of nobody's.

@@ -52,8 +52,8 @@ inline const PowerUpKind PowerUpKinds[] = {
 class Crate : public Entity
 {
 public:
-    explicit Crate(std::uint32_t flags) : Entity({32.0f, 32.0f}, flags, nullptr) {}
-    void Draw(const float&) override {}
+    explicit Crate(std::uint32_t startFlags) : Entity({32.0f, 32.0f}, startFlags, nullptr) {}
+    void Draw(float) override {}
 };
 
 class PowerUpWorld : public RobotWorld

@@ -137,12 +137,12 @@ TEST_F(SpawnerTest, TheClocksSecondSeedsTheSpawnPointFirstThenTheKind)
     EXPECT_EQ(spawner.spawnPointNumber, point);
     EXPECT_EQ(spawner.spawnPointSection, "SpawnPoint" + std::to_string(point));
     EXPECT_EQ(spawner.kind, kind);
-    EXPECT_EQ(spawner.spawnPosition, points[point - 1]);
+    EXPECT_EQ(spawner.spawnPosition, points[static_cast<std::size_t>(point - 1)]);
     const std::vector<Entity*> added = Entities().GetEntities();
     ASSERT_EQ(added.size(), 1u);
     auto* token = dynamic_cast<BasePowerUp*>(added[0]);
     ASSERT_NE(token, nullptr);
     EXPECT_EQ(token->animationName, PowerUpKinds[kind - 1].animationPrefix);
-    EXPECT_EQ(token->position, points[point - 1]);
+    EXPECT_EQ(token->position, points[static_cast<std::size_t>(point - 1)]);
 }
 } // namespace

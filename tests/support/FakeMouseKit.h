@@ -19,8 +19,9 @@ public:
     }
     std::string DeviceName(int device) const override
     {
-        return device >= 0 && device < static_cast<int>(names.size()) ? names[device]
-                                                                      : UnnamedDevice;
+        return device >= 0 && device < static_cast<int>(names.size())
+                   ? names[static_cast<std::size_t>(device)]
+                   : UnnamedDevice;
     }
     bool Poll(MouseEvent& event) override
     {

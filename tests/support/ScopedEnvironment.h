@@ -8,9 +8,10 @@
 class ScopedEnvironment
 {
 public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name(name)
+    ScopedEnvironment(const char* variable, const std::optional<std::string>& value)
+        : name(variable)
     {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv(variable))
         {
             previous = old;
         }

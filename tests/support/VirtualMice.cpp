@@ -165,16 +165,18 @@ int VirtualMice::Count() const
 
 std::string VirtualMice::Name(int mouse) const
 {
-    return mouse >= 0 && mouse < Count() ? mice[mouse].name : std::string();
+    return mouse >= 0 && mouse < Count() ? mice[static_cast<std::size_t>(mouse)].name
+                                         : std::string();
 }
 
 VirtualMice::Mouse* VirtualMice::Plugged(int mouse)
 {
-    if (mouse < 0 || mouse >= Count() || mice[mouse].masterId == 0 || !mice[mouse].device)
+    if (mouse < 0 || mouse >= Count())
     {
         return nullptr;
     }
-    return &mice[mouse];
+    Mouse& m = mice[static_cast<std::size_t>(mouse)];
+    return m.masterId == 0 || !m.device ? nullptr : &m;
 }
 
 void VirtualMice::Move(int mouse, int dx, int dy)
@@ -209,11 +211,15 @@ void VirtualMice::Button(int mouse, int button, bool pressed)
 
 void VirtualMice::Unplug(int mouse)
 {
-    if (mouse < 0 || mouse >= Count() || mice[mouse].masterId == 0)
+    if (mouse < 0 || mouse >= Count())
     {
         return;
     }
-    Mouse& m = mice[mouse];
+    Mouse& m = mice[static_cast<std::size_t>(mouse)];
+    if (m.masterId == 0)
+    {
+        return;
+    }
     if (m.device)
     {
         XCloseDevice(display, m.device);

@@ -119,7 +119,7 @@ TEST(EntityActivation, CallsItsHandlersOnlyOnAChange)
     struct Switch : Entity
     {
         Switch() : Entity({0, 0}, 0, nullptr) {}
-        void Draw(const float&) override {}
+        void Draw(float) override {}
         void OnActivate() override { ++activations; }
         void OnDeactivate() override { ++deactivations; }
         int activations = 0;

@@ -28,20 +28,20 @@ namespace
 class Body : public Entity, public CollisionMap
 {
 public:
-    Body(const CollisionMask* mask, sf::Vector2f pivot, std::uint32_t flags = 0)
-        : Entity({}, flags, nullptr), CollisionMap(mask, pivot)
+    Body(const CollisionMask* borrowedMask, sf::Vector2f maskPivot, std::uint32_t startFlags = 0)
+        : Entity({}, startFlags, nullptr), CollisionMap(borrowedMask, maskPivot)
     {
         SetCollisionMap(this);
     }
-    Body(std::unique_ptr<CollisionMask> mask, sf::Vector2f pivot)
-        : Entity({}, 0, nullptr), CollisionMap(std::move(mask), pivot)
+    Body(std::unique_ptr<CollisionMask> ownMask, sf::Vector2f maskPivot)
+        : Entity({}, 0, nullptr), CollisionMap(std::move(ownMask), maskPivot)
     {
         SetCollisionMap(this);
     }
     Body() : Entity({}, 0, nullptr) { SetCollisionMap(this); }
     Body(const Body& other) : Entity(other), CollisionMap(other) { SetCollisionMap(this); }
 
-    void Draw(const float&) override {}
+    void Draw(float) override {}
 };
 
 // An entity without a collision map.
@@ -50,20 +50,20 @@ class Ghost : public Entity
 public:
     Ghost() : Entity({}, 0, nullptr) {}
 
-    void Draw(const float&) override {}
+    void Draw(float) override {}
 };
 
 // Classes that keep their collision map elsewhere in the object than Body does.
 class MapFirstBody : public CollisionMap, public Entity
 {
 public:
-    explicit MapFirstBody(const CollisionMask* mask)
-        : CollisionMap(mask, {}), Entity({}, 0, nullptr)
+    explicit MapFirstBody(const CollisionMask* borrowedMask)
+        : CollisionMap(borrowedMask, {}), Entity({}, 0, nullptr)
     {
         SetCollisionMap(this);
     }
 
-    void Draw(const float&) override {}
+    void Draw(float) override {}
 };
 
 class Label
@@ -77,7 +77,7 @@ public:
 class LabelledBody : public Label, public Body
 {
 public:
-    explicit LabelledBody(const CollisionMask* mask) : Body(mask, {}) {}
+    explicit LabelledBody(const CollisionMask* borrowedMask) : Body(borrowedMask, {}) {}
 };
 
 sf::Color ColorOf(char c)
@@ -518,11 +518,12 @@ private:
         mask.create(width, height, sf::Color::White);
         const int kind = Between(0, 3);
         const double density = std::uniform_real_distribution<double>(0.02, 0.9)(random);
-        const float rx = width / 2.0f, ry = height / 2.0f;
+        const float rx = static_cast<float>(width) / 2.0f, ry = static_cast<float>(height) / 2.0f;
         for (unsigned y = 0; y < height; ++y)
             for (unsigned x = 0; x < width; ++x)
             {
-                const float dx = (x + 0.5f - rx) / rx, dy = (y + 0.5f - ry) / ry;
+                const float dx = (static_cast<float>(x) + 0.5f - rx) / rx,
+                            dy = (static_cast<float>(y) + 0.5f - ry) / ry;
                 const bool inDisc = dx * dx + dy * dy <= 1.0f;
                 if (kind == 0 && Chance(density))
                     mask.setPixel(x, y, PureColor());

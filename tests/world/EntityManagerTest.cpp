@@ -38,7 +38,7 @@ public:
     }
     ~Probe() override { log.push_back(name + ".destroyed"); }
 
-    void Update(const float&) override
+    void Update(float) override
     {
         log.push_back(name + ".Update");
         if (onUpdate)
@@ -46,7 +46,7 @@ public:
             onUpdate(*this);
         }
     }
-    void Draw(const float&) override { log.push_back(name + ".Draw"); }
+    void Draw(float) override { log.push_back(name + ".Draw"); }
     void OnCollision(Entity* other) override
     {
         log.push_back(name + ".hits." + static_cast<Probe*>(other)->name);

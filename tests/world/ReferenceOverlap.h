@@ -49,10 +49,11 @@ inline bool PixelOverlap(Entity* a, Entity* b)
     const int bottom = std::min(boxA.bottom, boxB.bottom);
     if (!(left < right && top < bottom))
         return false;
-    const int wA = boxA.right - boxA.left;
-    const int hA = boxA.bottom - boxA.top;
-    const int wB = boxB.right - boxB.left;
-    const int hB = boxB.bottom - boxB.top;
+    // The box sizes, compared with mask coordinates in float.
+    const auto wA = static_cast<float>(boxA.right - boxA.left);
+    const auto hA = static_cast<float>(boxA.bottom - boxA.top);
+    const auto wB = static_cast<float>(boxB.right - boxB.left);
+    const auto hB = static_cast<float>(boxB.bottom - boxB.top);
     const sf::Vector2f positionA = first->GetMaskPosition();
     const sf::Vector2f positionB = second->GetMaskPosition();
     const sf::Vector2f pivotA = first->GetPivot();

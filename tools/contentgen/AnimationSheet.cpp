@@ -6,7 +6,8 @@
 std::string AnimationSheet::Line(const std::string& id, int x, int y, int columns, int frames,
                                  int width, int height, float delay, bool loop)
 {
-    return Line(id, x, y, columns, frames, width, height, width / 2.0f, height / 2.0f, delay, loop);
+    return Line(id, x, y, columns, frames, width, height, static_cast<float>(width) / 2.0f,
+                static_cast<float>(height) / 2.0f, delay, loop);
 }
 
 std::string AnimationSheet::Line(const std::string& id, int x, int y, int columns, int frames,

@@ -2,6 +2,7 @@
 
 #include "AnimationSheet.h"
 #include "Canvas.h"
+#include "Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,22 +97,26 @@ bool Arena::Platform(const fs::path& file)
     Canvas canvas(1920, 1080);
     canvas.VerticalGradient(sf::Color(6, 6, 16), sf::Color(20, 8, 26));
     const RimStripes stripes;
-    for (unsigned y = 0; y < 1080; ++y)
+    for (int y = 0; y < 1080; ++y)
     {
-        for (unsigned x = 0; x < 1920; ++x)
+        for (int x = 0; x < 1920; ++x)
         {
-            const float d = EllipseDistance(x + 0.5f, y + 0.5f);
+            const float d = EllipseDistance(Geometry::PixelCentre(x), Geometry::PixelCentre(y));
             if (d < 1.0f)
             {
                 // Steel tiles, lighter towards the middle, with seams every 96 units.
                 const bool seam = x % 96 < 3 || y % 96 < 3;
                 const int shade = static_cast<int>(188 - 30 * d) - (seam ? 26 : 0);
-                canvas.Blend(x, y, sf::Color(shade - 8, shade - 2, shade + 6));
+                canvas.Blend(x, y,
+                             sf::Color(static_cast<sf::Uint8>(shade - 8),
+                                       static_cast<sf::Uint8>(shade - 2),
+                                       static_cast<sf::Uint8>(shade + 6)));
             }
             else if (d < 1.04f)
             {
                 // The rim warns of the drop.
-                const bool yellow = stripes.Yellow(x + 0.5f, y + 0.5f, d);
+                const bool yellow =
+                    stripes.Yellow(Geometry::PixelCentre(x), Geometry::PixelCentre(y), d);
                 canvas.Blend(x, y, yellow ? sf::Color(240, 190, 40) : sf::Color(40, 40, 40));
             }
             else if (d < 1.25f)
@@ -128,11 +133,11 @@ bool Arena::DeathZoneMask(const fs::path& file)
 {
     // Black where a robot dies: everything beyond the platform's rim.
     Canvas mask(1920, 1080, sf::Color::White);
-    for (unsigned y = 0; y < 1080; ++y)
+    for (int y = 0; y < 1080; ++y)
     {
-        for (unsigned x = 0; x < 1920; ++x)
+        for (int x = 0; x < 1920; ++x)
         {
-            if (EllipseDistance(x + 0.5f, y + 0.5f) >= 1.04f)
+            if (EllipseDistance(Geometry::PixelCentre(x), Geometry::PixelCentre(y)) >= 1.04f)
             {
                 mask.Rectangle(x, y, 1, 1, sf::Color::Black);
             }

@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "Geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,7 @@ void Canvas::Blend(int x, int y, sf::Color colour)
     }
     // "Over" compositing with straight alpha: a half-transparent colour painted on a
     // transparent sheet keeps its own colour instead of darkening towards black.
-    const sf::Color under = image.getPixel(x, y);
+    const sf::Color under = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
     const float a = colour.a / 255.0f;
     const float underA = under.a / 255.0f * (1.0f - a);
     const float outA = a + underA;
@@ -26,7 +28,7 @@ void Canvas::Blend(int x, int y, sf::Color colour)
     }
     const auto mix = [a, underA, outA](sf::Uint8 over, sf::Uint8 base)
     { return static_cast<sf::Uint8>(std::lround((over * a + base * underA) / outA)); };
-    image.setPixel(x, y,
+    image.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
                    sf::Color(mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
                              static_cast<sf::Uint8>(std::lround(outA * 255.0f))));
 }
@@ -35,7 +37,8 @@ void Canvas::VerticalGradient(sf::Color top, sf::Color bottom)
 {
     for (unsigned y = 0; y < Height(); ++y)
     {
-        const float t = Height() > 1 ? static_cast<float>(y) / (Height() - 1) : 0.0f;
+        const float t =
+            Height() > 1 ? static_cast<float>(y) / static_cast<float>(Height() - 1) : 0.0f;
         const auto lerp = [t](sf::Uint8 a, sf::Uint8 b)
         { return static_cast<sf::Uint8>(std::lround(a + (b - a) * t)); };
         const sf::Color row(lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b),
@@ -57,7 +60,8 @@ void Canvas::Disc(float cx, float cy, float radius, sf::Color colour)
     {
         for (int x = left; x <= right; ++x)
         {
-            const float distance = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float distance =
+                std::hypot(Geometry::PixelCentre(x) - cx, Geometry::PixelCentre(y) - cy);
             const float cover = std::clamp(radius - distance + 0.5f, 0.0f, 1.0f);
             if (cover > 0.0f)
             {
@@ -75,7 +79,9 @@ void Canvas::Glow(float cx, float cy, float radius, sf::Color colour)
     {
         for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius); ++x)
         {
-            const float t = 1.0f - std::hypot(x + 0.5f - cx, y + 0.5f - cy) / radius;
+            const float t =
+                1.0f -
+                std::hypot(Geometry::PixelCentre(x) - cx, Geometry::PixelCentre(y) - cy) / radius;
             if (t > 0.0f)
             {
                 sf::Color c = colour;
@@ -125,7 +131,7 @@ Colour Resolve(const Colour& sum, int samples)
     {
         return {};
     }
-    return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / samples};
+    return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / static_cast<float>(samples)};
 }
 
 // The average of n×n samples spread evenly over the pixel at (x, y).
@@ -137,7 +143,9 @@ PixelPair Average(const Canvas::TintedShader& shader, int x, int y, int n)
     {
         for (int column = 0; column < n; ++column)
         {
-            const Canvas::Tinted sample = shader(x + (column + 0.5f) / n, y + (row + 0.5f) / n);
+            const Canvas::Tinted sample = shader(
+                static_cast<float>(x) + (static_cast<float>(column) + 0.5f) / static_cast<float>(n),
+                static_cast<float>(y) + (static_cast<float>(row) + 0.5f) / static_cast<float>(n));
             if (row == 0 && column == 0)
             {
                 first = sample;
@@ -168,7 +176,9 @@ void Canvas::Lay(int x, int y, const Colour& colour)
     {
         return;
     }
-    image.setPixel(x, y, colour.Over(Colour::From(image.getPixel(x, y))).ToColor());
+    const auto column = static_cast<unsigned>(x);
+    const auto row = static_cast<unsigned>(y);
+    image.setPixel(column, row, colour.Over(Colour::From(image.getPixel(column, row))).ToColor());
 }
 
 void Canvas::Paint(int left, int top, int width, int height, const Shader& shader)

@@ -22,7 +22,7 @@ public:
     // The unit vector pointing that way on the screen.
     static sf::Vector2f Facing(int direction)
     {
-        const float angle = direction * 2.0f * 3.14159265f / Directions;
+        const float angle = static_cast<float>(direction) * 2.0f * 3.14159265f / Directions;
         return {std::cos(angle), std::sin(angle)};
     }
 

@@ -2,6 +2,7 @@
 
 #include "AnimationSheet.h"
 #include "Canvas.h"
+#include "Geometry.h"
 #include "Shapes.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ float EaseOut(float t)
 // A fixed scatter in [0, 1) for the k-th spark, so every build draws the same burst.
 float Scatter(int k)
 {
-    const float x = std::sin(k * 12.9898f + 78.233f) * 43758.5453f;
+    const float x = std::sin(static_cast<float>(k) * 12.9898f + 78.233f) * 43758.5453f;
     return x - std::floor(x);
 }
 
@@ -38,8 +39,8 @@ void Bolt(Canvas& sheet, int frame)
     const sf::IntRect cell(frame * Effects::BulletWidth, 0, Effects::BulletWidth,
                            Effects::BulletHeight);
     const sf::Vector2f centre(Effects::BulletWidth / 2.0f, Effects::BulletHeight / 2.0f);
-    const float flicker = 0.8f + 0.2f * std::cos(frame * Pi / 2.0f + 0.6f);
-    const float tail = 1.5f + 2.0f * (frame % 2);
+    const float flicker = 0.8f + 0.2f * std::cos(static_cast<float>(frame) * Pi / 2.0f + 0.6f);
+    const float tail = 1.5f + 2.0f * static_cast<float>(frame % 2);
 
     Shapes::Glow(sheet, cell, Shapes::Ellipse(centre - sf::Vector2f(4, 0), 10, 2.5f), 5,
                  sf::Color(255, 70, 20, static_cast<sf::Uint8>(170 * flicker)));
@@ -68,12 +69,13 @@ void Bolt(Canvas& sheet, int frame)
 // One frame of a burst, `t` from 0 (the blast) to 1 (gone): a flash with sparks thrown out.
 void Sparks(Canvas& sheet, sf::IntRect cell, float t)
 {
-    const sf::Vector2f centre(cell.width / 2.0f, cell.height / 2.0f);
+    const sf::Vector2f centre(static_cast<float>(cell.width) / 2.0f,
+                              static_cast<float>(cell.height) / 2.0f);
     const float fade = 1.0f - t;
     constexpr int Count = 11;
     for (int k = 0; k < Count; ++k)
     {
-        const float angle = 2.0f * Pi * (k + 0.6f * Scatter(k)) / Count;
+        const float angle = 2.0f * Pi * (static_cast<float>(k) + 0.6f * Scatter(k)) / Count;
         const float speed = 0.65f + 0.35f * Scatter(k + 40);
         const float head = (9 + 18 * EaseOut(t)) * speed;
         const float length = std::min((9 * fade + 2) * speed, head - 3);
@@ -95,7 +97,8 @@ void Sparks(Canvas& sheet, sf::IntRect cell, float t)
 // One frame of the bounce, `t` from 0 to 1: a shock ring running out with sparks ahead.
 void ShockRing(Canvas& sheet, sf::IntRect cell, float t)
 {
-    const sf::Vector2f centre(cell.width / 2.0f, cell.height / 2.0f);
+    const sf::Vector2f centre(static_cast<float>(cell.width) / 2.0f,
+                              static_cast<float>(cell.height) / 2.0f);
     const float fade = 1.0f - t;
     const float radius = 10 + 32 * EaseOut(t);
     const float width = 1 + 4.5f * fade;
@@ -110,7 +113,7 @@ void ShockRing(Canvas& sheet, sf::IntRect cell, float t)
     constexpr int Count = 12;
     for (int k = 0; k < Count; ++k)
     {
-        const float angle = 2.0f * Pi * (k + 0.5f * Scatter(k + 7)) / Count;
+        const float angle = 2.0f * Pi * (static_cast<float>(k) + 0.5f * Scatter(k + 7)) / Count;
         const float head = radius + 4 + 6 * EaseOut(t) * (0.6f + 0.4f * Scatter(k + 60));
         const sf::Vector2f direction = Direction(angle);
         const Shapes::Distance spark = Shapes::Capsule(centre + direction * (head - 2 - 6 * fade),
@@ -124,7 +127,7 @@ void ShockRing(Canvas& sheet, sf::IntRect cell, float t)
 bool Burst(const fs::path& content, const char* alias, const char* picture, int size, float delay,
            void (*draw)(Canvas&, sf::IntRect, float))
 {
-    Canvas sheet(size * Effects::BurstFrames, size);
+    Canvas sheet(static_cast<unsigned>(size * Effects::BurstFrames), static_cast<unsigned>(size));
     const int drawn = Effects::BurstFrames - 1;
     // The last drawn frame stops short of the end, so a faint trace is left to fade out.
     for (int frame = 0; frame < drawn; ++frame)
@@ -155,7 +158,8 @@ bool Effects::Bullet(const fs::path& content)
     {
         for (int x = 0; x < BulletMaskSize; ++x)
         {
-            const bool solid = std::hypot(x + 0.5f - middle, y + 0.5f - middle) < middle - 0.5f;
+            const bool solid = std::hypot(Geometry::PixelCentre(x) - middle,
+                                          Geometry::PixelCentre(y) - middle) < middle - 0.5f;
             sheet.Rectangle(maskLeft + x, y, 1, 1, solid ? sf::Color::Black : sf::Color::White);
         }
     }

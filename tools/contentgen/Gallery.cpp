@@ -33,7 +33,8 @@ struct Animation
     }
     float Scale() const
     {
-        return std::min(1.0f, static_cast<float>(LargestFrame) / std::max(width, height));
+        return std::min(1.0f, static_cast<float>(LargestFrame) /
+                                  static_cast<float>(std::max(width, height)));
     }
 };
 
@@ -98,20 +99,21 @@ void Checkerboard(Canvas& canvas, int left, int top, int width, int height)
 void PutFrame(Canvas& canvas, const sf::Image& sheet, const sf::IntRect& frame, float scale,
               int left, int top)
 {
-    const int width = std::max(1, static_cast<int>(frame.width * scale));
-    const int height = std::max(1, static_cast<int>(frame.height * scale));
+    const int width = std::max(1, static_cast<int>(static_cast<float>(frame.width) * scale));
+    const int height = std::max(1, static_cast<int>(static_cast<float>(frame.height) * scale));
     Checkerboard(canvas, left, top, width, height);
     const sf::Vector2u size = sheet.getSize();
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
         {
-            const int sx = frame.left + static_cast<int>(x / scale);
-            const int sy = frame.top + static_cast<int>(y / scale);
+            const int sx = frame.left + static_cast<int>(static_cast<float>(x) / scale);
+            const int sy = frame.top + static_cast<int>(static_cast<float>(y) / scale);
             if (sx >= 0 && sy >= 0 && sx < static_cast<int>(size.x) &&
                 sy < static_cast<int>(size.y))
             {
-                canvas.Blend(left + x, top + y, sheet.getPixel(sx, sy));
+                canvas.Blend(left + x, top + y,
+                             sheet.getPixel(static_cast<unsigned>(sx), static_cast<unsigned>(sy)));
             }
             else
             {
@@ -140,9 +142,11 @@ bool ContactSheet(const std::string& alias, const fs::path& picture,
     int width = LabelWidth, height = 50;
     for (const Animation& a : animations)
     {
-        width =
-            std::max(width, LabelWidth + a.frames * (static_cast<int>(a.width * a.Scale()) + Gap));
-        height += std::max(44, static_cast<int>(a.height * a.Scale())) + Gap;
+        width = std::max(width,
+                         LabelWidth +
+                             a.frames *
+                                 (static_cast<int>(static_cast<float>(a.width) * a.Scale()) + Gap));
+        height += std::max(44, static_cast<int>(static_cast<float>(a.height) * a.Scale())) + Gap;
     }
     Canvas canvas(static_cast<unsigned>(width), static_cast<unsigned>(height),
                   sf::Color(30, 30, 38));
@@ -159,9 +163,9 @@ bool ContactSheet(const std::string& alias, const fs::path& picture,
         for (int i = 0; i < a.frames; ++i)
         {
             PutFrame(canvas, sheet, a.Frame(i), a.Scale(), left, top);
-            left += static_cast<int>(a.width * a.Scale()) + Gap;
+            left += static_cast<int>(static_cast<float>(a.width) * a.Scale()) + Gap;
         }
-        top += std::max(44, static_cast<int>(a.height * a.Scale())) + Gap;
+        top += std::max(44, static_cast<int>(static_cast<float>(a.height) * a.Scale())) + Gap;
     }
     return canvas.Save((output / (alias + ".png")).string());
 }

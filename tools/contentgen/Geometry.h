@@ -5,6 +5,12 @@
 // Small measures the sprite shaders take millions of times per build.
 namespace Geometry
 {
+// The centre of the pixel at whole coordinate `pixel`.
+inline float PixelCentre(int pixel)
+{
+    return static_cast<float>(pixel) + 0.5f;
+}
+
 // The length of (x, y); std::hypot's care for huge values costs time these never need.
 inline float Length(float x, float y)
 {

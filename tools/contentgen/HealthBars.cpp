@@ -108,7 +108,7 @@ void Bar(Canvas& sheet, int player)
         sf::Color row = Shapes::Mix(colour, Black, 0.4f * below * below);
         if (y >= 2 && y <= 5)
         {
-            row = Shapes::Mix(row, White, 0.55f - 0.08f * (y - 2));
+            row = Shapes::Mix(row, White, 0.55f - 0.08f * static_cast<float>(y - 2));
         }
         else if (y < 2)
         {
@@ -144,7 +144,8 @@ void Sweep(Canvas& sheet, int frame)
     const sf::IntRect cell(frame % Columns * HealthBars::BarWidth,
                            SweepTop + frame / Columns * HealthBars::BarHeight, HealthBars::BarWidth,
                            HealthBars::BarHeight);
-    const float middle = -24 + (HealthBars::BarWidth + 48.0f) * frame / (SweepFrames - 1);
+    const float middle =
+        -24 + (HealthBars::BarWidth + 48.0f) * static_cast<float>(frame) / (SweepFrames - 1);
     Shapes::Fill(sheet, cell, Stripe(middle, 8), sf::Color(255, 255, 255, 30));
     Shapes::Fill(sheet, cell, Stripe(middle, 3), sf::Color(255, 255, 255, 45));
 }

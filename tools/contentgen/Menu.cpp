@@ -19,8 +19,12 @@ void Pad(Canvas& sheet, TextRenderer& text, int left, int top, float light)
     const int size = Menu::BoxSize;
     const float middle = size / 2.0f;
     const auto level = [light](int dark, int lit)
-    { return static_cast<sf::Uint8>(dark + (lit - dark) * light); };
-    sheet.Glow(left + middle, top + middle, middle, sf::Color(60, 255, 120, level(0, 160)));
+    {
+        return static_cast<sf::Uint8>(static_cast<float>(dark) +
+                                      static_cast<float>(lit - dark) * light);
+    };
+    sheet.Glow(static_cast<float>(left) + middle, static_cast<float>(top) + middle, middle,
+               sf::Color(60, 255, 120, level(0, 160)));
     sheet.Rectangle(left + 16, top + 16, size - 32, size - 32, sf::Color(30, 40, 36));
     sheet.Rectangle(left + 22, top + 22, size - 44, size - 44,
                     sf::Color(level(40, 60), level(70, 220), level(50, 110)));

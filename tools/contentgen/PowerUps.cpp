@@ -2,6 +2,7 @@
 
 #include "AnimationSheet.h"
 #include "Canvas.h"
+#include "Geometry.h"
 #include "PickUpSounds.h"
 #include "Shapes.h"
 #include "WavWriter.h"
@@ -70,8 +71,8 @@ Shapes::Distance Crosshair()
     Shapes::Distance sight = Shapes::Ring(Middle, 8, 1.5f);
     for (int side = 0; side < 4; ++side)
     {
-        const sf::Vector2f direction(std::round(std::cos(side * Pi / 2)),
-                                     std::round(std::sin(side * Pi / 2)));
+        const sf::Vector2f direction(std::round(std::cos(static_cast<float>(side) * Pi / 2)),
+                                     std::round(std::sin(static_cast<float>(side) * Pi / 2)));
         sight = Shapes::Either(
             sight, Shapes::Capsule(Middle + direction * gap, Middle + direction * reach, 1.2f));
     }
@@ -85,7 +86,7 @@ Shapes::Distance Glint(sf::Vector2f at, float size)
     for (int i = 0; i < 8; ++i)
     {
         const float reach = i % 2 == 0 ? size : size * 0.28f;
-        const float angle = i * Pi / 4;
+        const float angle = static_cast<float>(i) * Pi / 4;
         corners.push_back(at + sf::Vector2f(std::cos(angle), std::sin(angle)) * reach);
     }
     return Shapes::Polygon(corners);
@@ -97,7 +98,7 @@ void Token(Canvas& sheet, const Kind& kind, int frame)
 {
     const sf::IntRect cell(frame * PowerUps::FrameSize, 0, PowerUps::FrameSize,
                            PowerUps::FrameSize);
-    const float phase = 2.0f * Pi * frame / PowerUps::Frames;
+    const float phase = 2.0f * Pi * static_cast<float>(frame) / PowerUps::Frames;
     const float pulse = 0.5f + 0.5f * std::sin(phase);
     const float radius = PowerUps::TokenRadius;
     const Shapes::Distance disc = Shapes::Ellipse(Middle, radius, radius);
@@ -113,7 +114,7 @@ void Token(Canvas& sheet, const Kind& kind, int frame)
     Shapes::Glow(sheet, cell, symbol, 3, Shapes::Faded(kind.face, 0.25f + 0.25f * pulse));
     Shapes::Fill(sheet, cell, symbol, kind.face);
     // A shine sweeping down over the symbol.
-    const float sweep = 6 + 44.0f * frame / PowerUps::Frames;
+    const float sweep = 6 + 44.0f * static_cast<float>(frame) / PowerUps::Frames;
     Shapes::Fill(sheet, cell,
                  Shapes::Within(symbol, Shapes::Capsule({0, sweep - 12}, {56, sweep + 4}, 3)),
                  sf::Color(255, 255, 255, 150));
@@ -134,7 +135,8 @@ Shapes::Distance Placed(const Shapes::Distance& symbol, sf::Vector2f at, float s
 // ring that runs out, while its symbol swells, rises and fades, shedding glints.
 void PickUpFlash(Canvas& sheet, const Kind& kind, sf::IntRect cell, float t)
 {
-    const sf::Vector2f centre(cell.width / 2.0f, cell.height / 2.0f);
+    const sf::Vector2f centre(static_cast<float>(cell.width) / 2.0f,
+                              static_cast<float>(cell.height) / 2.0f);
     const float fade = 1.0f - t;
     const float radius = PowerUps::TokenRadius + 30 * EaseOut(t);
     Shapes::Glow(sheet, cell, Shapes::Ellipse(centre, 10, 10), 26,
@@ -146,7 +148,7 @@ void PickUpFlash(Canvas& sheet, const Kind& kind, sf::IntRect cell, float t)
     constexpr int Glints = 8;
     for (int k = 0; k < Glints; ++k)
     {
-        const float angle = 2.0f * Pi * (k + 0.5f) / Glints;
+        const float angle = 2.0f * Pi * (static_cast<float>(k) + 0.5f) / Glints;
         const sf::Vector2f at =
             centre + sf::Vector2f(std::cos(angle), std::sin(angle)) * (radius + 6 * EaseOut(t));
         Shapes::Fill(sheet, cell, Glint(at, 1 + 4 * fade), Shapes::Faded(sf::Color::White, fade));
@@ -185,7 +187,8 @@ bool Mask(const fs::path& file)
     {
         for (int x = 0; x < PowerUps::MaskSize; ++x)
         {
-            if (std::hypot(x + 0.5f - middle, y + 0.5f - middle) < middle - 1.5f)
+            if (std::hypot(Geometry::PixelCentre(x) - middle, Geometry::PixelCentre(y) - middle) <
+                middle - 1.5f)
             {
                 mask.Rectangle(x, y, 1, 1, sf::Color::Black);
             }

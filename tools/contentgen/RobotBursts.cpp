@@ -67,7 +67,7 @@ Colour FireColour(float heat)
                                   {1.0f, 1.0f, 0.9f, 1.0f}};
     const float position = std::clamp(heat, 0.0f, 1.0f) * 4.0f;
     const int low = std::min(static_cast<int>(position), 3);
-    return ramp[low].Towards(ramp[low + 1], position - low);
+    return ramp[low].Towards(ramp[low + 1], position - static_cast<float>(low));
 }
 
 // The fireball: it swells fast, cools from the rim inwards and turns to smoke.
@@ -110,9 +110,9 @@ Colour Sparks(float x, float y, float time, int count, float seed)
         if (glow > 0.0f)
         {
             const float toHead = std::clamp((along - tail) / (head - tail), 0.0f, 1.0f);
-            const Colour spark{1.0f, 0.45f + 0.5f * toHead, 0.1f + 0.6f * toHead,
-                               glow * std::min(1.0f, 2.0f * fade) * (0.4f + 0.6f * toHead)};
-            colour = spark.Over(colour);
+            const Colour sparkColour{1.0f, 0.45f + 0.5f * toHead, 0.1f + 0.6f * toHead,
+                                     glow * std::min(1.0f, 2.0f * fade) * (0.4f + 0.6f * toHead)};
+            colour = sparkColour.Over(colour);
         }
     }
     return colour;
@@ -133,7 +133,8 @@ Colour Smoke(float x, float y, float time)
     Colour colour;
     for (int puff = 0; puff < Puffs; ++puff)
     {
-        const float angle = 2.0f * Pi * (puff + 0.6f * Scatter(puff, 40)) / Puffs;
+        const float angle =
+            2.0f * Pi * (static_cast<float>(puff) + 0.6f * Scatter(puff, 40)) / Puffs;
         const float reach = 10.0f + (18.0f + 10.0f * Scatter(puff, 41)) * EaseOut(time);
         const float radius = 9.0f + 12.0f * time;
         const float px = x - reach * std::cos(angle);
@@ -141,7 +142,8 @@ Colour Smoke(float x, float y, float time)
         const float depth = 1.0f - Geometry::Length(px, py) / radius;
         if (depth > 0.0f)
         {
-            const float billow = Noise(px * 0.25f + puff * 7.0f, py * 0.25f + time * 2.0f);
+            const float billow =
+                Noise(px * 0.25f + static_cast<float>(puff) * 7.0f, py * 0.25f + time * 2.0f);
             const float grey = 0.26f + 0.18f * billow - 0.08f * (px + py) / radius;
             const Colour smoke{grey, grey * 0.97f, grey * 0.95f,
                                std::min(1.0f, depth * 2.5f) * 0.7f * (1.0f - time)};
@@ -159,7 +161,8 @@ Colour Plates(float x, float y, float time)
     Colour colour;
     for (int plate = 0; plate < Count; ++plate)
     {
-        const float angle = 2.0f * Pi * (plate + 0.5f * Scatter(plate, 50)) / Count;
+        const float angle =
+            2.0f * Pi * (static_cast<float>(plate) + 0.5f * Scatter(plate, 50)) / Count;
         const float reach = 8.0f + (30.0f + 20.0f * Scatter(plate, 51)) * EaseOut(time);
         const float spin = (Scatter(plate, 52) - 0.5f) * 14.0f * time + angle;
         const float scale = 1.0f + 0.45f * std::sin(Pi * time);

@@ -22,8 +22,8 @@ float Ease(float from, float to, float value)
 }
 } // namespace
 
-RobotTransformation::RobotTransformation(const RobotBall& ball, const RobotTurret& turret)
-    : ball(ball), turret(turret)
+RobotTransformation::RobotTransformation(const RobotBall& rolled, const RobotTurret& armed)
+    : ball(rolled), turret(armed)
 {
 }
 

@@ -70,7 +70,7 @@ public:
     // The robot at (x, y) from the middle of the frame.
     using Drawing = std::function<Colour(const Robot& robot, float x, float y)>;
 
-    explicit SheetPainter(std::vector<Canvas::Tinting> sheets) : sheets(std::move(sheets)) {}
+    explicit SheetPainter(std::vector<Canvas::Tinting> tinted) : sheets(std::move(tinted)) {}
 
     void PaintFrame(int left, int top, const Drawing& drawing) const
     {
@@ -131,7 +131,8 @@ bool Robots::PlayerSheets(const fs::path& content)
     std::vector<Canvas::Tinting> tintings;
     for (int player = 0; player < Palette::PlayerCount; ++player)
     {
-        tintings.push_back({sheets[player], Palette::Players[player].colour});
+        tintings.push_back(
+            {sheets[static_cast<std::size_t>(player)], Palette::Players[player].colour});
     }
     const SheetPainter painter(tintings);
     std::string lines;
@@ -141,7 +142,7 @@ bool Robots::PlayerSheets(const fs::path& content)
         const int top = direction * Frame;
         for (int frame = 0; frame < RollFrames; ++frame)
         {
-            const float roll = RobotBall::PatternTurn * frame / RollFrames;
+            const float roll = RobotBall::PatternTurn * static_cast<float>(frame) / RollFrames;
             painter.PaintFrame(frame * Frame, top,
                                [&](const Robot& robot, float x, float y) {
                                    return robot.ball.At(x, y, facing, roll)
@@ -173,7 +174,7 @@ bool Robots::PlayerSheets(const fs::path& content)
     {
         const std::string picture =
             "Gfx/Robot" + std::string(Palette::Players[player].name) + ".png";
-        ok = sheets[player].Save((content / picture).string()) &&
+        ok = sheets[static_cast<std::size_t>(player)].Save((content / picture).string()) &&
              AnimationSheet::Write(content / ("Animations/robot_" + LowerCaseName(player) + ".xml"),
                                    lines);
     }
@@ -190,7 +191,8 @@ bool Robots::CollisionMask(const fs::path& file)
     {
         for (int x = 0; x < Size; ++x)
         {
-            if (Geometry::Length(x + 0.5f - Size / 2.0f, y + 0.5f - Size / 2.0f) <= Size / 2.0f)
+            if (Geometry::Length(Geometry::PixelCentre(x) - Size / 2.0f,
+                                 Geometry::PixelCentre(y) - Size / 2.0f) <= Size / 2.0f)
             {
                 mask.Rectangle(x, y, 1, 1, sf::Color::Black);
             }
@@ -209,7 +211,7 @@ bool Robots::Circles(const fs::path& content)
         const int top = player * CircleFrame;
         for (int frame = 0; frame < CircleFrames; ++frame)
         {
-            const float pulse = std::sin(2.0f * Pi * frame / CircleFrames);
+            const float pulse = std::sin(2.0f * Pi * static_cast<float>(frame) / CircleFrames);
             sheet.Paint(frame * CircleFrame, top, CircleFrame, CircleFrame,
                         [&](float x, float y)
                         {

@@ -1,6 +1,7 @@
 #include "Shapes.h"
 
 #include "Canvas.h"
+#include "Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,8 @@ template <typename Paint> void EachPixel(sf::IntRect cell, Paint paint)
     {
         for (int x = 0; x < cell.width; ++x)
         {
-            paint(cell.left + x, cell.top + y, sf::Vector2f(x + 0.5f, y + 0.5f));
+            paint(cell.left + x, cell.top + y,
+                  sf::Vector2f(Geometry::PixelCentre(x), Geometry::PixelCentre(y)));
         }
     }
 }

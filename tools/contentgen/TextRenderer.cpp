@@ -48,8 +48,9 @@ int TextRenderer::Measure(const std::string& text, unsigned pixelSize)
     }
     FT_Set_Pixel_Sizes(Face(face), 0, pixelSize);
     long width = 0;
-    for (unsigned char c : text)
+    for (const char letter : text)
     {
+        const auto c = static_cast<unsigned char>(letter);
         if (FT_Load_Char(Face(face), c, FT_LOAD_DEFAULT) == 0)
         {
             width += Face(face)->glyph->advance.x >> 6;
@@ -76,8 +77,9 @@ void TextRenderer::DrawLeft(Canvas& canvas, const std::string& text, unsigned pi
     }
     int penX = x;
     FT_Set_Pixel_Sizes(Face(face), 0, pixelSize);
-    for (unsigned char c : text)
+    for (const char letter : text)
     {
+        const auto c = static_cast<unsigned char>(letter);
         if (FT_Load_Char(Face(face), c, FT_LOAD_RENDER) != 0)
         {
             continue;
@@ -88,7 +90,8 @@ void TextRenderer::DrawLeft(Canvas& canvas, const std::string& text, unsigned pi
         {
             for (unsigned column = 0; column < bitmap.width; ++column)
             {
-                const unsigned char cover = bitmap.buffer[row * bitmap.pitch + column];
+                const unsigned char cover =
+                    bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
                 sf::Color pixel = colour;
                 pixel.a = static_cast<sf::Uint8>(colour.a * cover / 255);
                 canvas.Blend(penX + glyph->bitmap_left + static_cast<int>(column),

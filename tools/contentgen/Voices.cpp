@@ -43,7 +43,7 @@ std::uint32_t Read32(const std::string& bytes, std::size_t at)
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
     {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     }
     return value;
 }
@@ -83,10 +83,10 @@ std::vector<float> Resample(const std::vector<float>& samples, unsigned from)
     }
     const double step = static_cast<double>(from) / WavWriter::SampleRate;
     std::vector<float> out;
-    for (double at = 0.0; at < samples.size() - 1; at += step)
+    for (double at = 0.0; at < static_cast<double>(samples.size() - 1); at += step)
     {
         const auto i = static_cast<std::size_t>(at);
-        const auto t = static_cast<float>(at - i);
+        const auto t = static_cast<float>(at - static_cast<double>(i));
         out.push_back(samples[i] * (1.0f - t) + samples[i + 1] * t);
     }
     return out;

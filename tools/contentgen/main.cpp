@@ -70,7 +70,7 @@ bool StartupScreen(const fs::path& file)
     }
     for (int player = 0; player < Palette::PlayerCount; ++player)
     {
-        const float angle = Pi * 2.0f * player / 8.0f + 0.3f;
+        const float angle = Pi * 2.0f * static_cast<float>(player) / 8.0f + 0.3f;
         Ball(canvas, 960 + 700 * std::cos(angle), 560 + 330 * std::sin(angle), 34,
              Palette::Players[player].colour);
     }

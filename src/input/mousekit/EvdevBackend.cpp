@@ -159,8 +159,8 @@ std::optional<MouseEvent> FromKey(unsigned code, int value)
 }
 } // namespace
 
-EvdevBackend::EvdevBackend(std::string deviceRoot, std::string sysfsRoot)
-    : deviceRoot(std::move(deviceRoot)), sysfsRoot(std::move(sysfsRoot))
+EvdevBackend::EvdevBackend(std::string devicesFolder, std::string sysfsFolder)
+    : deviceRoot(std::move(devicesFolder)), sysfsRoot(std::move(sysfsFolder))
 {
 }
 
@@ -209,14 +209,14 @@ std::string EvdevBackend::DeviceName(int device) const
     {
         return UnnamedDevice;
     }
-    return mice[device].name;
+    return mice[static_cast<std::size_t>(device)].name;
 }
 
 bool EvdevBackend::Poll(MouseEvent& event)
 {
     if (queue.empty())
     {
-        for (int device = 0; device < static_cast<int>(mice.size()); ++device)
+        for (std::size_t device = 0; device < mice.size(); ++device)
         {
             ReadEvents(device);
         }
@@ -230,7 +230,7 @@ bool EvdevBackend::Poll(MouseEvent& event)
     return true;
 }
 
-void EvdevBackend::ReadEvents(int device)
+void EvdevBackend::ReadEvents(std::size_t device)
 {
     if (mice[device].fd < 0)
     {
@@ -252,7 +252,7 @@ void EvdevBackend::ReadEvents(int device)
 }
 
 // A read may end inside a record; its start waits in `pending` for the rest.
-void EvdevBackend::Consume(int device, const char* bytes, std::size_t size)
+void EvdevBackend::Consume(std::size_t device, const char* bytes, std::size_t size)
 {
     std::vector<char>& pending = mice[device].pending;
     pending.insert(pending.end(), bytes, bytes + size);
@@ -268,7 +268,7 @@ void EvdevBackend::Consume(int device, const char* bytes, std::size_t size)
 
 // After SYN_DROPPED the kernel has lost events of this device, and what follows up to
 // the next SYN_REPORT is a torn packet, so it is left out.
-void EvdevBackend::Translate(int device, unsigned type, unsigned code, int value)
+void EvdevBackend::Translate(std::size_t device, unsigned type, unsigned code, int value)
 {
     Mouse& mouse = mice[device];
     if (mouse.dropping)
@@ -291,19 +291,19 @@ void EvdevBackend::Translate(int device, unsigned type, unsigned code, int value
     }
     if (event)
     {
-        event->device = device;
+        event->device = static_cast<int>(device);
         queue.push_back(*event);
     }
 }
 
 // The slot stays, closed, so that the number is never handed to another mouse.
-void EvdevBackend::Disconnect(int device)
+void EvdevBackend::Disconnect(std::size_t device)
 {
     Mouse& mouse = mice[device];
     close(mouse.fd);
     mouse.fd = -1;
     mouse.pending.clear();
-    queue.push_back(MouseEvent{MouseEventKind::Disconnect, device, 0, 0});
+    queue.push_back(MouseEvent{MouseEventKind::Disconnect, static_cast<int>(device), 0, 0});
 }
 
 void EvdevBackend::Quit()

@@ -40,10 +40,10 @@ private:
     };
 
     void OpenMouse(const std::string& entry, std::string name);
-    void ReadEvents(int device);
-    void Consume(int device, const char* bytes, std::size_t size);
-    void Translate(int device, unsigned type, unsigned code, int value);
-    void Disconnect(int device);
+    void ReadEvents(std::size_t device);
+    void Consume(std::size_t device, const char* bytes, std::size_t size);
+    void Translate(std::size_t device, unsigned type, unsigned code, int value);
+    void Disconnect(std::size_t device);
 
     std::string deviceRoot;
     std::string sysfsRoot;

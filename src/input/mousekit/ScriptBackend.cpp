@@ -99,23 +99,24 @@ void ScriptBackend::ReadLine(const std::string& line)
     long long first = 0;
     long long second = 0;
     std::string button;
+    const double when = static_cast<double>(at);
     const int mouse = static_cast<int>(device);
     if (word == "move" && ReadNumber(in, first) && ReadNumber(in, second))
     {
-        AddEvent(at, MouseEventKind::RelativeMotion, mouse, 0, static_cast<int>(first));
-        AddEvent(at, MouseEventKind::RelativeMotion, mouse, 1, static_cast<int>(second));
+        AddEvent(when, MouseEventKind::RelativeMotion, mouse, 0, static_cast<int>(first));
+        AddEvent(when, MouseEventKind::RelativeMotion, mouse, 1, static_cast<int>(second));
     }
     else if ((word == "press" || word == "release") && in >> button && ButtonItem(button) >= 0)
     {
-        AddEvent(at, MouseEventKind::Button, mouse, ButtonItem(button), word == "press" ? 1 : 0);
+        AddEvent(when, MouseEventKind::Button, mouse, ButtonItem(button), word == "press" ? 1 : 0);
     }
     else if (word == "wheel" && ReadNumber(in, first))
     {
-        AddEvent(at, MouseEventKind::Scroll, mouse, 0, static_cast<int>(first));
+        AddEvent(when, MouseEventKind::Scroll, mouse, 0, static_cast<int>(first));
     }
     else if (word == "unplug")
     {
-        AddEvent(at, MouseEventKind::Disconnect, mouse, 0, 0);
+        AddEvent(when, MouseEventKind::Disconnect, mouse, 0, 0);
     }
 }
 
@@ -131,11 +132,12 @@ void ScriptBackend::AddEvent(double at, MouseEventKind kind, int device, int ite
 
 std::string ScriptBackend::DeviceName(int device) const
 {
-    if (device < 0 || device >= static_cast<int>(names.size()) || names[device].empty())
+    if (device < 0 || device >= static_cast<int>(names.size()))
     {
         return UnnamedDevice;
     }
-    return names[device];
+    const std::string& name = names[static_cast<std::size_t>(device)];
+    return name.empty() ? UnnamedDevice : name;
 }
 
 bool ScriptBackend::Poll(MouseEvent& event)

@@ -288,11 +288,12 @@ void XInput2Backend::FindMice()
 
 std::string XInput2Backend::DeviceName(int device) const
 {
-    if (device < 0 || device >= static_cast<int>(mice.size()) || mice[device].name.empty())
+    if (device < 0 || device >= static_cast<int>(mice.size()))
     {
         return UnnamedDevice;
     }
-    return mice[device].name;
+    const std::string& name = mice[static_cast<std::size_t>(device)].name;
+    return name.empty() ? UnnamedDevice : name;
 }
 
 bool XInput2Backend::Poll(MouseEvent& event)
@@ -378,7 +379,7 @@ void XInput2Backend::OnDeviceChange(int deviceId, int flags)
     {
         return;
     }
-    mice[number].gone = true;
+    mice[static_cast<std::size_t>(number)].gone = true;
     queue.push_back({MouseEventKind::Disconnect, number, 0, 0});
 }
 
@@ -388,17 +389,18 @@ void XInput2Backend::OnMotion(int number, int axis, double value)
     {
         return;
     }
-    Mouse& mouse = mice[number];
-    if (mouse.absolute[axis])
+    Mouse& mouse = mice[static_cast<std::size_t>(number)];
+    const auto along = static_cast<std::size_t>(axis);
+    if (mouse.absolute[along])
     {
         const double position = std::clamp(value, -MaxValue, MaxValue);
         queue.push_back({MouseEventKind::AbsoluteMotion, number, axis,
                          static_cast<int>(std::lround(position))});
         return;
     }
-    const double total = std::clamp(mouse.remainder[axis] + value, -MaxValue, MaxValue);
+    const double total = std::clamp(mouse.remainder[along] + value, -MaxValue, MaxValue);
     const int counts = static_cast<int>(std::lround(total));
-    mouse.remainder[axis] = total - counts;
+    mouse.remainder[along] = total - counts;
     if (counts != 0)
     {
         queue.push_back({MouseEventKind::RelativeMotion, number, axis, counts});
