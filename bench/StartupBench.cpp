@@ -1,7 +1,7 @@
 // How long the game takes from its start to the first drawn menu frame with the shipped
 // content, and the most memory it holds in RAM over a whole scripted round.
-#include "e2e/GameProcess.h"
 #include "e2e/RoundScript.h"
+#include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 

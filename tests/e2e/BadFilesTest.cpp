@@ -5,7 +5,7 @@
 //
 // By default every file of Config/ and one file of every kind in Content/ is damaged;
 // TF_BAD_FILES=all takes every file of both and plays whole rounds (scripts/bad-files).
-#include "e2e/GameProcess.h"
+#include "support/GameProcess.h"
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"

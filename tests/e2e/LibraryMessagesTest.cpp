@@ -1,7 +1,7 @@
 // What the libraries under the game have to say reaches the player, and no more than
 // that: the graphics library's word on the window, and a single line of the game's own
 // when there is no sound device to play on.
-#include "e2e/GameProcess.h"
+#include "support/GameProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"

@@ -1,8 +1,8 @@
 // A whole round of the game with scripted mice: two players join, one rolls onto the
 // start box and turns into a turret there, the match starts, the other rolls into the
 // void, the winner is named and a fresh menu returns.
-#include "e2e/GameProcess.h"
 #include "e2e/RoundScript.h"
+#include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 

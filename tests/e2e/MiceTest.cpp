@@ -1,5 +1,5 @@
 // The built game finding real X mice: two virtual mice on an X server of the test's own.
-#include "e2e/GameProcess.h"
+#include "support/GameProcess.h"
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "support/VirtualMice.h"

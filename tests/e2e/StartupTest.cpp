@@ -1,6 +1,6 @@
 // The built game as a whole process, on the virtual X display the tests run under.
-#include "e2e/GameProcess.h"
 #include "support/ContentFixtures.h"
+#include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 

@@ -1,4 +1,4 @@
-#include "e2e/GameProcess.h"
+#include "support/GameProcess.h"
 
 #include <cerrno>
 #include <csignal>

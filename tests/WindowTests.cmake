@@ -1,0 +1,20 @@
+# Read by ctest after the discovered tests of tinkerfell_tests. The suites listed here open
+# a window or load pictures onto the graphics card, so they need the shared X display and run
+# one at a time; they are labelled "window". Every other suite is a "unit" test and runs
+# without a display, two at a time.
+set(TF_WINDOW_SUITES
+    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop CollisionMap CombatTest
+    ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamePlayTest GuiText
+    HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest ShippedContent
+    SimpleAnimation Soak SpawnerTest SpriteAnimationFrameMask SpriteAnimationSheet SpriteBatch
+    StateManagerWindow)
+
+list(JOIN TF_WINDOW_SUITES "|" window_suites)
+foreach(test IN LISTS tinkerfell_tests_TESTS)
+    # Parameterised tests carry their instantiation's name in front: Name/Suite.Case/0.
+    if(test MATCHES "^([A-Za-z0-9_]+/)?(${window_suites})\\.")
+        set_tests_properties("${test}" PROPERTIES LABELS "window")
+    else()
+        set_tests_properties("${test}" PROPERTIES LABELS "unit")
+    endif()
+endforeach()
