@@ -32,8 +32,7 @@ void PlacePart(const std::unique_ptr<SpriteAnimation>& part, sf::Vector2f at)
 
 HealthBar::HealthBar(sf::Vector2f at, Parts barParts, sf::Vector2f barPlace,
                      sf::Vector2f effectPlace)
-    : GuiElement(at), barOffset(barPlace), effectOffset(effectPlace),
-      parts(std::move(barParts))
+    : GuiElement(at), barOffset(barPlace), effectOffset(effectPlace), parts(std::move(barParts))
 {
     if (sf::Sprite* bar = SpriteOf(parts.bar))
     {

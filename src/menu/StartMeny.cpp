@@ -67,8 +67,9 @@ void StartMeny::MakeStartBox()
     const sf::Vector2f pivot = mask ? sf::Vector2f(static_cast<float>(mask->Size().x) * 0.5f,
                                                    static_cast<float>(mask->Size().y) * 0.5f)
                                     : sf::Vector2f();
-    auto box = std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr,
-                                          sf::Vector2f(1000.0f, 430.0f), "StartBox", scene.get(), pivot);
+    auto box =
+        std::make_unique<StartBox>(mask ? &mask->Mask() : nullptr, sf::Vector2f(1000.0f, 430.0f),
+                                   "StartBox", scene.get(), pivot);
     box->animations.Add("StartBox_activated", contentManager->GetAnimation("startbutton_activate",
                                                                            "startbutton", window));
     box->animations.Add(
