@@ -1,6 +1,5 @@
 #include "players/Player.h"
 
-#include "world/Scene.h"
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
@@ -13,6 +12,7 @@
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 #include "world/EventSink.h"
+#include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
