@@ -18,12 +18,10 @@
 
 namespace
 {
-constexpr int StartupFailed = -1;
-
 int Fail(const char* message)
 {
     std::cout << message << std::flush;
-    return StartupFailed;
+    return Application::StartupFailed;
 }
 
 // Every picture file the image lists name, in loading order.

@@ -37,6 +37,8 @@ public:
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
     static constexpr unsigned int FrameLimit = 100;
+    // The exit code of a run whose start-up failed (255 to the shell).
+    static constexpr int StartupFailed = -1;
 
 private:
     int Start();

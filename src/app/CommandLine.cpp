@@ -1,0 +1,102 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+// One option of the game's command line. A new option is one more row of Options.
+struct Option
+{
+    const char* name;
+    // What its value is called in the help; none for an option without a value.
+    const char* valueName;
+    const char* help;
+    // Takes the option into the command line; a problem, or empty when the value fits.
+    std::string (*take)(CommandLine& command, const std::string& value);
+};
+
+std::string TakeDataFolder(CommandLine& command, const std::string& value)
+{
+    if (value.empty())
+    {
+        return "--data needs the name of a folder";
+    }
+    command.dataFolder = value;
+    return "";
+}
+
+const Option Options[] = {
+    {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
+};
+
+const Option* FindOption(const std::string& name)
+{
+    const auto option = std::find_if(std::begin(Options), std::end(Options),
+                                     [&](const Option& o) { return name == o.name; });
+    return option == std::end(Options) ? nullptr : option;
+}
+
+bool LooksLikeOption(const std::string& argument)
+{
+    return argument.rfind("--", 0) == 0;
+}
+
+// Reads the argument at `next` and, for an option with a value, the value after it
+// (or after its "="); moves `next` past them; a problem, or empty.
+std::string TakeArgument(CommandLine& command, const std::vector<std::string>& arguments,
+                         std::size_t& next, std::vector<const Option*>& given)
+{
+    const std::string& argument = arguments[next++];
+    const std::size_t equals = argument.find('=');
+    const std::string name = LooksLikeOption(argument) ? argument.substr(0, equals) : argument;
+    const Option* option = FindOption(name);
+    if (option == nullptr)
+    {
+        return LooksLikeOption(argument) ? "unknown option '" + name + "'"
+                                         : "unexpected argument '" + argument + "'";
+    }
+    if (std::find(given.begin(), given.end(), option) != given.end())
+    {
+        return name + " is given twice";
+    }
+    given.push_back(option);
+    const bool inlineValue = equals != std::string::npos;
+    if (option->valueName == nullptr)
+    {
+        return inlineValue ? name + " takes no value" : option->take(command, "");
+    }
+    if (inlineValue)
+    {
+        return option->take(command, argument.substr(equals + 1));
+    }
+    if (next == arguments.size() || LooksLikeOption(arguments[next]))
+    {
+        return name + " needs a value: " + option->valueName;
+    }
+    return option->take(command, arguments[next++]);
+}
+} // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments)
+{
+    CommandLine command;
+    std::vector<const Option*> given;
+    for (std::size_t next = 0; next < arguments.size();)
+    {
+        const std::string problem = TakeArgument(command, arguments, next, given);
+        if (!problem.empty())
+        {
+            command.action = Action::Refuse;
+            command.problem = problem;
+            break;
+        }
+    }
+    return command;
+}
+
+int CommandLine::Answer(std::ostream& /*out*/, std::ostream& errors) const
+{
+    errors << "tinkerfell: " << problem << "\nTry 'tinkerfell --help'.\n";
+    return UsageError;
+}
