@@ -26,9 +26,33 @@ std::string TakeDataFolder(CommandLine& command, const std::string& value)
     return "";
 }
 
+std::string TakeHelp(CommandLine& command, const std::string&)
+{
+    command.action = CommandLine::Action::ShowHelp;
+    return "";
+}
+
+std::string TakeVersion(CommandLine& command, const std::string&)
+{
+    // Asked for both, the help says the more.
+    if (command.action != CommandLine::Action::ShowHelp)
+    {
+        command.action = CommandLine::Action::ShowVersion;
+    }
+    return "";
+}
+
 const Option Options[] = {
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
+    {"--help", nullptr, "show this help and quit", TakeHelp},
+    {"--version", nullptr, "show the game's version and quit", TakeVersion},
 };
+
+std::string Synopsis(const Option& option)
+{
+    return option.valueName == nullptr ? option.name
+                                       : std::string(option.name) + " " + option.valueName;
+}
 
 const Option* FindOption(const std::string& name)
 {
@@ -95,8 +119,39 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments)
     return command;
 }
 
-int CommandLine::Answer(std::ostream& /*out*/, std::ostream& errors) const
+int CommandLine::Answer(std::ostream& out, std::ostream& errors) const
 {
-    errors << "tinkerfell: " << problem << "\nTry 'tinkerfell --help'.\n";
-    return UsageError;
+    switch (action)
+    {
+    case Action::ShowHelp:
+        out << Usage();
+        return 0;
+    case Action::ShowVersion:
+        out << "tinkerfell " << TF_VERSION << "\n";
+        return 0;
+    case Action::Refuse:
+        errors << "tinkerfell: " << problem << "\nTry 'tinkerfell --help'.\n";
+        return UsageError;
+    case Action::Play:
+        break;
+    }
+    return 0;
+}
+
+std::string CommandLine::Usage()
+{
+    std::size_t width = 0;
+    for (const Option& option : Options)
+    {
+        width = std::max(width, Synopsis(option).size());
+    }
+    std::string usage = "Usage: tinkerfell [OPTION]...\n"
+                        "An arena game for one screen: every mouse steers its own robot.\n\n";
+    for (const Option& option : Options)
+    {
+        const std::string synopsis = Synopsis(option);
+        usage +=
+            "  " + synopsis + std::string(width - synopsis.size() + 3, ' ') + option.help + "\n";
+    }
+    return usage + "\nThe options hold for this run only: no settings file is changed.\n";
 }

@@ -13,6 +13,8 @@ public:
     enum class Action
     {
         Play,
+        ShowHelp,
+        ShowVersion,
         // The arguments make no sense: say why, and play nothing.
         Refuse
     };
@@ -25,6 +27,8 @@ public:
 
     // Prints what a run that does not play has to say; returns its exit code.
     int Answer(std::ostream& out, std::ostream& errors) const;
+    // Every option, one line each.
+    static std::string Usage();
 
     Action action = Action::Play;
     // The data folder the player named; empty: found from the executable.

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ TEST_P(CommandLineParse, ReadsWhatThePlayerAskedFor)
 
 constexpr CommandLine::Action Play = CommandLine::Action::Play;
 constexpr CommandLine::Action Refuse = CommandLine::Action::Refuse;
+constexpr CommandLine::Action Help = CommandLine::Action::ShowHelp;
+constexpr CommandLine::Action Version = CommandLine::Action::ShowVersion;
 
 INSTANTIATE_TEST_SUITE_P(
     DataFolder, CommandLineParse,
@@ -55,6 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {"--data", "a", "--data", "b"}, Refuse, "a", "--data is given twice"}));
 
 INSTANTIATE_TEST_SUITE_P(
+    HelpAndVersion, CommandLineParse,
+    ::testing::Values(ParseCase{{"--help"}, Help, "", ""},
+                      ParseCase{{"--version"}, Version, "", ""},
+                      ParseCase{{"--version", "--help"}, Help, "", ""},
+                      ParseCase{{"--help", "--version"}, Help, "", ""},
+                      ParseCase{{"--data", "x", "--version"}, Version, "x", ""},
+                      ParseCase{{"--help", "--fly"}, Refuse, "", "unknown option '--fly'"},
+                      ParseCase{{"--help=yes"}, Refuse, "", "--help takes no value"},
+                      ParseCase{{"--version="}, Refuse, "", "--version takes no value"},
+                      ParseCase{{"--help", "--help"}, Refuse, "", "--help is given twice"},
+                      ParseCase{{"--help", "me"}, Refuse, "", "unexpected argument 'me'"}));
+
+INSTANTIATE_TEST_SUITE_P(
     Unknown, CommandLineParse,
     ::testing::Values(ParseCase{{"--fly"}, Refuse, "", "unknown option '--fly'"},
                       ParseCase{{"--fly=high"}, Refuse, "", "unknown option '--fly'"},
@@ -63,6 +79,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"level2"}, Refuse, "", "unexpected argument 'level2'"},
                       ParseCase{{""}, Refuse, "", "unexpected argument ''"},
                       ParseCase{{"--DATA", "x"}, Refuse, "", "unknown option '--DATA'"}));
+
+// The lines of the text that begin with `start`.
+int LinesStartingWith(const std::string& text, const std::string& start)
+{
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        count += line.rfind(start, 0) == 0;
+    }
+    return count;
+}
+
+TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
+{
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(CommandLine::Parse({"--help"}).Answer(out, errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(out.str(), CommandLine::Usage());
+    EXPECT_EQ(LinesStartingWith(out.str(), "Usage: tinkerfell "), 1) << out.str();
+    for (const char* option : {"--data DIR ", "--help ", "--version "})
+    {
+        EXPECT_EQ(LinesStartingWith(out.str(), std::string("  ") + option), 1) << option << " in\n"
+                                                                               << out.str();
+    }
+}
+
+TEST(CommandLine, VersionSaysTheGamesVersion)
+{
+    std::ostringstream out;
+    std::ostringstream errors;
+    EXPECT_EQ(CommandLine::Parse({"--version"}).Answer(out, errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(std::regex_match(out.str(), std::regex("tinkerfell [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << out.str();
+}
 
 TEST(CommandLine, ARefusedRunSaysWhyOnTheErrorStreamAndEndsWithTheUsageError)
 {

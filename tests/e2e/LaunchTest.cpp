@@ -1,6 +1,7 @@
 // Starting the built game the ways a player does: from any working directory, through a
 // link, installed, or with its data named on the command line.
 #include "support/GameProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
@@ -145,4 +146,50 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--data", "mine"},
                               "@/mine",
                               "check the folder --data names"}));
+
+struct Answer
+{
+    std::vector<std::string> arguments;
+    int exitCode;
+    // What the game prints on its standard output (its start, for the help) and error.
+    std::string output;
+    std::string errors;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& c)
+{
+    for (const std::string& argument : c.arguments)
+    {
+        out << argument << ' ';
+    }
+    return out;
+}
+
+class GameAnswers : public ::testing::TestWithParam<Answer>
+{
+};
+
+TEST_P(GameAnswers, WithoutOpeningAWindow)
+{
+    // No display to open a window on: a game that tried would fail.
+    const ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    TempFolder folder;
+    GameCommand command;
+    command.arguments = GetParam().arguments;
+    command.workingDirectory = folder.path;
+    GameProcess game(command, ErrorStream::Collected);
+    EXPECT_EQ(game.Wait(20s), GetParam().exitCode);
+    EXPECT_EQ(game.Output().substr(0, GetParam().output.size()), GetParam().output);
+    EXPECT_EQ(game.Errors(), GetParam().errors);
+    EXPECT_TRUE(fs::is_empty(folder.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, GameAnswers,
+    ::testing::Values(Answer{{"--version"}, 0, "tinkerfell " TF_VERSION "\n", ""},
+                      Answer{{"--help"}, 0, "Usage: tinkerfell [OPTION]...\n", ""},
+                      Answer{{"--fly"},
+                             2,
+                             "",
+                             "tinkerfell: unknown option '--fly'\nTry 'tinkerfell --help'.\n"}));
 } // namespace
