@@ -26,6 +26,60 @@ std::string TakeDataFolder(CommandLine& command, const std::string& value)
     return "";
 }
 
+// A number of pixels from 1 to the largest window side, in plain digits.
+bool ReadSide(const std::string& text, int& pixels)
+{
+    pixels = 0;
+    for (const char digit : text)
+    {
+        if (digit < '0' || digit > '9')
+        {
+            return false;
+        }
+        pixels = pixels * 10 + (digit - '0');
+        if (pixels > WindowOverrides::LargestSide)
+        {
+            return false;
+        }
+    }
+    return !text.empty() && pixels > 0;
+}
+
+std::string TakeWindowSize(CommandLine& command, const std::string& value)
+{
+    const std::size_t x = value.find_first_of("xX");
+    WindowOverrides::Size size{};
+    if (x == std::string::npos || !ReadSide(value.substr(0, x), size.width) ||
+        !ReadSide(value.substr(x + 1), size.height))
+    {
+        return "--window needs a size such as 1280x720 (width x height, 1 to " +
+               std::to_string(WindowOverrides::LargestSide) + " pixels each), not '" + value + "'";
+    }
+    command.window.size = size;
+    return "";
+}
+
+// Full screen and borderless are two ways to fill the screen: one at a time.
+std::string TakeMode(CommandLine& command, int mode)
+{
+    if (command.window.mode)
+    {
+        return "--fullscreen and --borderless cannot go together";
+    }
+    command.window.mode = mode;
+    return "";
+}
+
+std::string TakeFullScreen(CommandLine& command, const std::string&)
+{
+    return TakeMode(command, WindowOverrides::FullScreen);
+}
+
+std::string TakeBorderless(CommandLine& command, const std::string&)
+{
+    return TakeMode(command, WindowOverrides::Borderless);
+}
+
 std::string TakeHelp(CommandLine& command, const std::string&)
 {
     command.action = CommandLine::Action::ShowHelp;
@@ -43,6 +97,9 @@ std::string TakeVersion(CommandLine& command, const std::string&)
 }
 
 const Option Options[] = {
+    {"--window", "WxH", "play in a window of W x H pixels", TakeWindowSize},
+    {"--fullscreen", nullptr, "play full screen", TakeFullScreen},
+    {"--borderless", nullptr, "play in a window without border or title bar", TakeBorderless},
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
     {"--help", nullptr, "show this help and quit", TakeHelp},
     {"--version", nullptr, "show the game's version and quit", TakeVersion},
@@ -153,5 +210,6 @@ std::string CommandLine::Usage()
         usage +=
             "  " + synopsis + std::string(width - synopsis.size() + 3, ' ') + option.help + "\n";
     }
-    return usage + "\nThe options hold for this run only: no settings file is changed.\n";
+    return usage + "\nWithout --fullscreen or --borderless, --window opens a desktop window.\n"
+                   "The options hold for this run only: no settings file is changed.\n";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowOverrides.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -31,6 +33,7 @@ public:
     static std::string Usage();
 
     Action action = Action::Play;
+    WindowOverrides window;
     // The data folder the player named; empty: found from the executable.
     std::filesystem::path dataFolder;
     // Why the arguments were refused: one line, without its line end.

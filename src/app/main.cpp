@@ -42,6 +42,6 @@ int main(int argc, char* argv[])
     {
         return Application::StartupFailed;
     }
-    Application game([] { return std::make_unique<StartMeny>(); });
+    Application game([] { return std::make_unique<StartMeny>(); }, command.window);
     return game.Run();
 }

@@ -5,7 +5,9 @@
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -186,10 +188,80 @@ TEST_P(GameAnswers, WithoutOpeningAWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, GameAnswers,
-    ::testing::Values(Answer{{"--version"}, 0, "tinkerfell " TF_VERSION "\n", ""},
-                      Answer{{"--help"}, 0, "Usage: tinkerfell [OPTION]...\n", ""},
-                      Answer{{"--fly"},
-                             2,
-                             "",
-                             "tinkerfell: unknown option '--fly'\nTry 'tinkerfell --help'.\n"}));
+    ::testing::Values(
+        Answer{{"--version"}, 0, "tinkerfell " TF_VERSION "\n", ""},
+        Answer{{"--help"}, 0, "Usage: tinkerfell [OPTION]...\n", ""},
+        Answer{{"--fly"}, 2, "", "tinkerfell: unknown option '--fly'\nTry 'tinkerfell --help'.\n"},
+        Answer{{"--window", "0x0"},
+               2,
+               "",
+               "tinkerfell: --window needs a size such as 1280x720 (width x height, "
+               "1 to 16384 pixels each), not '0x0'\nTry 'tinkerfell --help'.\n"},
+        Answer{{"--fullscreen", "--borderless"},
+               2,
+               "",
+               "tinkerfell: --fullscreen and --borderless cannot go together\n"
+               "Try 'tinkerfell --help'.\n"}));
+
+struct WindowSize
+{
+    std::vector<std::string> arguments;
+    unsigned width;
+    unsigned height;
+    // The screenshot's name.
+    const char* picture;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowSize& c)
+{
+    return out << c.picture;
+}
+
+class GameWindow : public ::testing::TestWithParam<WindowSize>
+{
+};
+
+TEST_P(GameWindow, HasTheSizeTheCommandLineAsksForThisRun)
+{
+    XDisplay x11;
+    ASSERT_TRUE(x11.IsOpen()) << "the tests need an X display";
+    TempFolder folder;
+    MakeGameFolder(folder.path, Settings);
+    GameProcess game(InGameFolder(folder.path, GetParam().arguments));
+
+    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+    ASSERT_NE(window, 0u) << game.Output();
+    unsigned width = 0;
+    unsigned height = 0;
+    x11.Size(window, width, height);
+    EXPECT_EQ(width, GetParam().width);
+    EXPECT_EQ(height, GetParam().height);
+    // The whole field is scaled into it: the menu's yard floor lies in its middle.
+    const int x = static_cast<int>(GetParam().width / 2);
+    const int y = static_cast<int>(GetParam().height * 5 / 9);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            unsigned long rgb = 0;
+            return x11.Pixel(window, x, y, rgb) && CloseTo(rgb, 44, 52, 72);
+        },
+        60s));
+    sf::Image picture;
+    if (x11.Capture(window, picture))
+    {
+        fs::create_directories(TF_SCREENSHOT_DIR);
+        picture.saveToFile(std::string(TF_SCREENSHOT_DIR) + "/" + GetParam().picture + ".png");
+    }
+    x11.TapKey(window, EscapeKeysym);
+    EXPECT_EQ(game.Wait(20s), 0);
+    // The settings file still names its own window.
+    std::ifstream settings(folder.path / "Config/Settings.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), Settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, GameWindow,
+    ::testing::Values(WindowSize{{"--window", "800x600"}, 800, 600, "window-800x600"},
+                      WindowSize{
+                          {"--window=640x360", "--borderless"}, 640, 360, "borderless-640x360"}));
 } // namespace
