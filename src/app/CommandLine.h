@@ -29,7 +29,7 @@ public:
 
     // Prints what a run that does not play has to say; returns its exit code.
     int Answer(std::ostream& out, std::ostream& errors) const;
-    // Every option, one line each.
+    // The help: what the game is, then every option, one line each.
     static std::string Usage();
 
     Action action = Action::Play;
