@@ -15,14 +15,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The test's environment with DISPLAY replaced, ready for exec before the fork: a test
-// running several games from threads must not change its own environment.
-std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
+constexpr const char* ConfigHome = "config-home";
+
+// The test's environment with DISPLAY replaced and the player's settings folder inside the
+// game folder, ready for exec before the fork: a test running several games from threads
+// must not change its own environment.
+std::vector<std::string> GameEnvironment(const std::string& display, const fs::path& gameFolder)
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable)
     {
-        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+        const bool displayReplaced =
+            !display.empty() && std::strncmp(*variable, "DISPLAY=", 8) == 0;
+        if (!displayReplaced && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
         {
             variables.emplace_back(*variable);
         }
@@ -31,6 +36,7 @@ std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
     {
         variables.push_back("DISPLAY=" + display);
     }
+    variables.push_back("XDG_CONFIG_HOME=" + fs::absolute(gameFolder / ConfigHome).string());
     return variables;
 }
 
@@ -75,7 +81,7 @@ GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
         return;
     }
     const std::string executable = std::string(TF_GAME_DIR) + "/tinkerfell";
-    std::vector<std::string> variables = EnvironmentOnDisplay(display);
+    std::vector<std::string> variables = GameEnvironment(display, gameFolder);
     std::vector<char*> environment;
     for (std::string& variable : variables)
     {
@@ -196,6 +202,11 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
         << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\nFrameTime = 10\n";
     std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
+}
+
+fs::path UserSettingsFolder(const fs::path& gameFolder)
+{
+    return gameFolder / ConfigHome / "tinkerfell";
 }
 
 long GameProcess::PeakResidentKb() const

@@ -20,7 +20,8 @@ class GameProcess
 {
 public:
     // Starts the game executable with `gameFolder` as its working directory, on the named
-    // X display or else on the one DISPLAY names.
+    // X display or else on the one DISPLAY names. The player's own settings folder is
+    // UserSettingsFolder(gameFolder), never the tester's.
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,
                          const std::string& display = "");
@@ -58,6 +59,10 @@ private:
 // counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);
+
+// The folder a game started in `gameFolder` takes the player's own settings from (and
+// saves them to): empty unless the test puts settings there.
+std::filesystem::path UserSettingsFolder(const std::filesystem::path& gameFolder);
 
 // Looks every 100 ms until `seen` holds or `timeout` has passed; whether it held.
 bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout);
