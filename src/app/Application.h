@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "Core/PlayerSettings.h"
 #include "input/InputManager.h"
 #include "state/StateManager.h"
 
@@ -34,6 +35,10 @@ public:
     // while the pictures of [Game], the sounds, the fonts and the animations load.
     static void LoadContent(ContentManager& content, sf::RenderWindow& window);
 
+    // The music volume the player left the game at: "Settings.ini" [Sound] MusicVolume,
+    // or the starting volume when that is absent or no number.
+    static float SavedMusicVolume(IniFile settings);
+
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
     static constexpr unsigned int FrameLimit = 100;
@@ -42,7 +47,11 @@ private:
     int Start();
     void ShutDown();
 
+    // Keeps the music volume the player chooses for the next run.
+    void SaveMusicVolume(float volume) const;
+
     StateFactory makeFirstState;
+    PlayerSettings playerSettings = PlayerSettings::ForThisPlayer();
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;
