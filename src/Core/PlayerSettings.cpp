@@ -52,8 +52,9 @@ bool ReadText(const fs::path& file, std::string& text, std::string& why)
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
-        why = std::strerror(errno);
-        return errno == ENOENT;
+        const int error = errno;
+        why = std::strerror(error);
+        return error == ENOENT;
     }
     char buffer[4096];
     for (;;)
@@ -100,6 +101,7 @@ bool WriteAll(int fd, const std::string& text)
         }
         if (n <= 0)
         {
+            errno = n == 0 ? EIO : errno;
             return false;
         }
         written += static_cast<std::size_t>(n);
@@ -120,6 +122,24 @@ int OpenTemporary(const fs::path& temporary)
     return fd;
 }
 
+// The player's own permissions of an old file carry over to its replacement.
+bool KeepPermissions(const fs::path& old, int replacement)
+{
+    struct stat status = {};
+    return stat(old.c_str(), &status) != 0 || fchmod(replacement, status.st_mode & 07777) == 0;
+}
+
+// A rename reaches the disk with its folder.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // Writes `text` into a temporary file beside `file`, flushes it to the disk and renames
 // it over `file`: readers see the old file or the new one, never a part of either.
 bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& why)
@@ -132,13 +152,7 @@ bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& wh
         why = std::strerror(errno);
         return false;
     }
-    // The player's own permissions of the old file carry over.
-    struct stat old
-    {
-    };
-    bool written = WriteAll(fd, text) &&
-                   (stat(file.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0) &&
-                   fsync(fd) == 0;
+    bool written = WriteAll(fd, text) && KeepPermissions(file, fd) && fsync(fd) == 0;
     int error = written ? 0 : errno;
     if (close(fd) != 0 && written)
     {
@@ -156,13 +170,7 @@ bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& wh
         unlink(temporary.c_str());
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    const int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolder(file.parent_path());
     return true;
 }
 } // namespace

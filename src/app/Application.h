@@ -27,7 +27,7 @@ public:
     // 0 after a normal run, -1 when start-up fails.
     int Run();
 
-    // The game window as "Config/Settings.ini" [Window] describes it, or none when
+    // The game window as [Window] of "Settings.ini" describes it, or none when
     // the mode is unknown or the window cannot be opened.
     static std::unique_ptr<sf::RenderWindow> CreateGameWindow(IniSection windowSettings);
     // Loads what the game folder lists, in the game's order: the pictures of

@@ -299,17 +299,7 @@ TEST_F(StateManagerWindow, VolumeKeysStepByFiveWithinZeroToHundred)
     EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 0.0f);
 }
 
-// The volume rules need no window: an unopened one serves.
-class StateManagerVolume : public ::testing::Test
-{
-protected:
-    sf::RenderWindow unopened;
-    ContentManager content;
-    InputManager input{std::make_unique<FakeMouseKit>(std::vector<std::string>{"mouse"})};
-    StateManager manager{unopened, content, input};
-};
-
-TEST_F(StateManagerVolume, ASetVolumeStaysWithinZeroToHundred)
+TEST_F(StateManagerWindow, ASetVolumeStaysWithinZeroToHundred)
 {
     const std::vector<std::pair<float, float>> cases = {{45.0f, 45.0f},   {32.5f, 32.5f},
                                                         {0.0f, 0.0f},     {100.0f, 100.0f},
@@ -321,7 +311,7 @@ TEST_F(StateManagerVolume, ASetVolumeStaysWithinZeroToHundred)
     }
 }
 
-TEST_F(StateManagerVolume, ThePlayersChangesAreReportedAndNothingElse)
+TEST_F(StateManagerWindow, ThePlayersChangesAreReportedAndNothingElse)
 {
     std::vector<float> reported;
     manager.OnMusicVolumeChange([&reported](float volume) { reported.push_back(volume); });
