@@ -25,10 +25,12 @@ struct GameCommand
     std::filesystem::path executable = BuiltGame();
     std::vector<std::string> arguments;
     std::filesystem::path workingDirectory = ".";
+    // The player's settings folder's parent (XDG_CONFIG_HOME); empty: the test's own.
+    std::filesystem::path configHome;
 };
 
 // The built game playing from a game folder of the test's own (it is named with --data),
-// with more arguments after that.
+// with more arguments after that, and the player's settings in UserSettingsFolder(gameFolder).
 GameCommand InGameFolder(const std::filesystem::path& gameFolder,
                          const std::vector<std::string>& arguments = {});
 
@@ -36,8 +38,9 @@ GameCommand InGameFolder(const std::filesystem::path& gameFolder,
 class GameProcess
 {
 public:
-    // Starts the built game on a game folder of the test's own, on the named X display or
-    // else on the one DISPLAY names.
+    // Starts the game executable with `gameFolder` as its working directory, on the named
+    // X display or else on the one DISPLAY names. The player's own settings folder is
+    // UserSettingsFolder(gameFolder), never the tester's.
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,
                          const std::string& display = "");
@@ -77,6 +80,10 @@ private:
 // time (every frame counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);
+
+// The folder a game started in `gameFolder` takes the player's own settings from (and
+// saves them to): empty unless the test puts settings there.
+std::filesystem::path UserSettingsFolder(const std::filesystem::path& gameFolder);
 
 // Looks every 100 ms until `seen` holds or `timeout` has passed; whether it held.
 bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout);
