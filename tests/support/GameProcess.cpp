@@ -62,6 +62,17 @@ bool ReadAvailable(int fd, std::string& text)
 GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
                          const std::string& display)
 {
+    Start(fs::path(TF_GAME_DIR) / "tinkerfell", gameFolder, errorStream, display);
+}
+
+GameProcess::GameProcess(const fs::path& executable, const fs::path& workingFolder)
+{
+    Start(executable, workingFolder, ErrorStream::Shared, "");
+}
+
+void GameProcess::Start(const fs::path& executable, const fs::path& workingFolder,
+                        ErrorStream errorStream, const std::string& display)
+{
     int fds[2];
     int errorFds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -74,7 +85,6 @@ GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
         close(fds[1]);
         return;
     }
-    const std::string executable = std::string(TF_GAME_DIR) + "/tinkerfell";
     std::vector<std::string> variables = EnvironmentOnDisplay(display);
     std::vector<char*> environment;
     for (std::string& variable : variables)
@@ -90,7 +100,7 @@ GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
         {
             dup2(errorFds[1], STDERR_FILENO);
         }
-        if (chdir(gameFolder.c_str()) != 0)
+        if (chdir(workingFolder.c_str()) != 0)
         {
             _exit(127);
         }

@@ -24,6 +24,10 @@ public:
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,
                          const std::string& display = "");
+    // Starts `executable` from `workingFolder`, as a player starts an installed game, which
+    // finds its data by itself.
+    GameProcess(const std::filesystem::path& executable,
+                const std::filesystem::path& workingFolder);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -42,6 +46,8 @@ public:
     long PeakResidentKb() const;
 
 private:
+    void Start(const std::filesystem::path& executable, const std::filesystem::path& workingFolder,
+               ErrorStream errorStream, const std::string& display);
     void Drain(bool block);
 
     pid_t pid = -1;
