@@ -18,12 +18,10 @@
 
 namespace
 {
-constexpr int StartupFailed = -1;
-
 int Fail(const char* message)
 {
     std::cout << message << std::flush;
-    return StartupFailed;
+    return Application::StartupFailed;
 }
 
 // Every picture file the image lists name, in loading order.
@@ -98,7 +96,10 @@ sf::Vector2i CentredOnDesktop(sf::Vector2u windowSize)
 }
 } // namespace
 
-Application::Application(StateFactory firstState) : makeFirstState(std::move(firstState)) {}
+Application::Application(StateFactory firstState, WindowOverrides overrides)
+    : makeFirstState(std::move(firstState)), windowOverrides(overrides)
+{
+}
 
 std::unique_ptr<sf::RenderWindow> Application::CreateGameWindow(IniSection windowSettings)
 {
@@ -185,6 +186,7 @@ int Application::Start()
         IniFile settings("Config/Settings.ini");
         windowSettings = settings.Section("Window");
     }
+    windowOverrides.ApplyTo(windowSettings);
     window = CreateGameWindow(windowSettings);
     if (!window)
     {

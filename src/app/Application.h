@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "app/WindowOverrides.h"
 #include "input/InputManager.h"
 #include "state/StateManager.h"
 
@@ -19,8 +20,9 @@ public:
     using StateFactory = StateManager::StateFactory;
 
     // `makeFirstState` builds the state the game opens in once loading is done, and
-    // goes back to after every match.
-    explicit Application(StateFactory makeFirstState);
+    // goes back to after every match; `windowOverrides` change the window the settings
+    // describe, for this run.
+    explicit Application(StateFactory makeFirstState, WindowOverrides windowOverrides = {});
 
     // Runs the game from start-up to shut-down; returns the process exit code:
     // 0 after a normal run, -1 when start-up fails.
@@ -37,12 +39,15 @@ public:
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
     static constexpr unsigned int FrameLimit = 100;
+    // The exit code of a run whose start-up failed (255 to the shell).
+    static constexpr int StartupFailed = -1;
 
 private:
     int Start();
     void ShutDown();
 
     StateFactory makeFirstState;
+    WindowOverrides windowOverrides;
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;

@@ -1,8 +1,47 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/GameFolder.h"
 #include "menu/StartMeny.h"
 
-int main()
+#include <iostream>
+#include <system_error>
+
+namespace
 {
-    Application game([] { return std::make_unique<StartMeny>(); });
+// Makes the game's data folder the working directory: the game opens every file relative
+// to it. Says why when it cannot.
+bool EnterGameFolder(const char* executable, const CommandLine& command)
+{
+    const GameFolder folder = GameFolder::Find(executable, command.dataFolder);
+    if (!folder.Found())
+    {
+        std::cout << folder.Complaint() << std::flush;
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder.Path(), error);
+    if (error)
+    {
+        std::cout << "Error: Couldn't enter the game's data folder " << folder.Path().string()
+                  << ": " << error.message() << ".\n"
+                  << std::flush;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const CommandLine command = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (command.action != CommandLine::Action::Play)
+    {
+        return command.Answer(std::cout, std::cerr);
+    }
+    if (!EnterGameFolder("/proc/self/exe", command))
+    {
+        return Application::StartupFailed;
+    }
+    Application game([] { return std::make_unique<StartMeny>(); }, command.window);
     return game.Run();
 }

@@ -36,7 +36,10 @@ TEST(InstalledGame, StartsFromAnotherFolderReachesTheMenuAndQuitsOnEscape)
     ScopedEnvironment userConfig("XDG_CONFIG_HOME", config.path.string());
     const std::vector<std::string> installed = InstalledTree::Listing(InstalledTree::Prefix());
 
-    GameProcess game(InstalledTree::Prefix() / InstalledTree::Executable, elsewhere.path);
+    GameCommand command;
+    command.executable = InstalledTree::Prefix() / InstalledTree::Executable;
+    command.workingDirectory = elsewhere.path;
+    GameProcess game(command);
     const WindowId window = x11.WaitForWindow("Tinkerfell", 60s);
     ASSERT_NE(window, 0u) << game.Output();
     unsigned width = 0;

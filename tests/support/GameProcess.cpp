@@ -34,6 +34,18 @@ std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
     return variables;
 }
 
+// Pointers to the words, ended by a null pointer: execve's form of arguments and environment.
+std::vector<char*> NullEnded(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+    {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Appends what the pipe holds now; false once it has nothing more to give.
 bool ReadAvailable(int fd, std::string& text)
 {
@@ -59,19 +71,28 @@ bool ReadAvailable(int fd, std::string& text)
 }
 } // namespace
 
+fs::path BuiltGame()
+{
+    return fs::path(TF_GAME_DIR) / "tinkerfell";
+}
+
+GameCommand InGameFolder(const fs::path& gameFolder, const std::vector<std::string>& arguments)
+{
+    GameCommand command;
+    command.arguments = {"--data", gameFolder.string()};
+    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+    command.workingDirectory = gameFolder;
+    return command;
+}
+
 GameProcess::GameProcess(const fs::path& gameFolder, ErrorStream errorStream,
                          const std::string& display)
+    : GameProcess(InGameFolder(gameFolder), errorStream, display)
 {
-    Start(fs::path(TF_GAME_DIR) / "tinkerfell", gameFolder, errorStream, display);
 }
 
-GameProcess::GameProcess(const fs::path& executable, const fs::path& workingFolder)
-{
-    Start(executable, workingFolder, ErrorStream::Shared, "");
-}
-
-void GameProcess::Start(const fs::path& executable, const fs::path& workingFolder,
-                        ErrorStream errorStream, const std::string& display)
+GameProcess::GameProcess(const GameCommand& command, ErrorStream errorStream,
+                         const std::string& display)
 {
     int fds[2];
     int errorFds[2] = {-1, -1};
@@ -85,13 +106,13 @@ void GameProcess::Start(const fs::path& executable, const fs::path& workingFolde
         close(fds[1]);
         return;
     }
+    // Made absolute before the child leaves the test's working directory.
+    const std::string executable = fs::absolute(command.executable).string();
+    std::vector<std::string> words = {executable};
+    words.insert(words.end(), command.arguments.begin(), command.arguments.end());
+    const std::vector<char*> argv = NullEnded(words);
     std::vector<std::string> variables = EnvironmentOnDisplay(display);
-    std::vector<char*> environment;
-    for (std::string& variable : variables)
-    {
-        environment.push_back(variable.data());
-    }
-    environment.push_back(nullptr);
+    const std::vector<char*> environment = NullEnded(variables);
     pid = fork();
     if (pid == 0)
     {
@@ -100,11 +121,11 @@ void GameProcess::Start(const fs::path& executable, const fs::path& workingFolde
         {
             dup2(errorFds[1], STDERR_FILENO);
         }
-        if (chdir(workingFolder.c_str()) != 0)
+        if (chdir(command.workingDirectory.c_str()) != 0)
         {
             _exit(127);
         }
-        execle(executable.c_str(), "tinkerfell", static_cast<char*>(nullptr), environment.data());
+        execve(executable.c_str(), argv.data(), environment.data());
         _exit(127);
     }
     close(fds[1]);
@@ -193,6 +214,7 @@ const std::string& GameProcess::Errors()
 fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
 {
     const fs::path built(TF_GAME_DIR);
+    fs::create_directories(where);
     fs::copy(built / "Config", where / "Config", fs::copy_options::recursive);
     fs::copy(built / "Content", where / "Content", fs::copy_options::recursive);
     fs::remove(where / "Config" / "Settings.ini");

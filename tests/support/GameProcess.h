@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Where the game's standard error goes: to the test's own, or into a string beside the
 // output, for tests that look through it for sanitizer reports.
@@ -14,20 +15,34 @@ enum class ErrorStream
     Collected
 };
 
-// The built game running as a child process in a game folder of the test's own,
-// with its standard output collected.
+// The executable of the built game, in the build's game folder.
+std::filesystem::path BuiltGame();
+
+// How a test starts the game: which executable, with which arguments, from which working
+// directory.
+struct GameCommand
+{
+    std::filesystem::path executable = BuiltGame();
+    std::vector<std::string> arguments;
+    std::filesystem::path workingDirectory = ".";
+};
+
+// The built game playing from a game folder of the test's own (it is named with --data),
+// with more arguments after that.
+GameCommand InGameFolder(const std::filesystem::path& gameFolder,
+                         const std::vector<std::string>& arguments = {});
+
+// The game running as a child process, with its standard output collected.
 class GameProcess
 {
 public:
-    // Starts the game executable with `gameFolder` as its working directory, on the named
-    // X display or else on the one DISPLAY names.
+    // Starts the built game on a game folder of the test's own, on the named X display or
+    // else on the one DISPLAY names.
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,
                          const std::string& display = "");
-    // Starts `executable` from `workingFolder`, as a player starts an installed game, which
-    // finds its data by itself.
-    GameProcess(const std::filesystem::path& executable,
-                const std::filesystem::path& workingFolder);
+    explicit GameProcess(const GameCommand& command, ErrorStream errorStream = ErrorStream::Shared,
+                         const std::string& display = "");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -46,8 +61,6 @@ public:
     long PeakResidentKb() const;
 
 private:
-    void Start(const std::filesystem::path& executable, const std::filesystem::path& workingFolder,
-               ErrorStream errorStream, const std::string& display);
     void Drain(bool block);
 
     pid_t pid = -1;
@@ -59,9 +72,9 @@ private:
     std::string errors;
 };
 
-// A game folder for one test: the built game's Config/ and Content/ copied, with
-// the settings file replaced and two scripted mice, replayed in game time (every frame
-// counts as 10 ms, however long it took).
+// A game folder for one test, made where it is missing: the built game's Config/ and
+// Content/ copied, with the settings file replaced and two scripted mice, replayed in game
+// time (every frame counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);
 
