@@ -36,11 +36,20 @@ void IniFile::Read(std::istream& in)
         {
             line.pop_back();
         }
-        ReadLine(std::move(line), currentSection);
+        const IniLine read = ReadIniLine(std::move(line));
+        if (read.kind == IniLine::Kind::Header)
+        {
+            currentSection = read.name;
+            Section(currentSection);
+        }
+        else if (read.kind == IniLine::Kind::Entry)
+        {
+            Section(currentSection).Add(read.name, read.value);
+        }
     }
 }
 
-void IniFile::ReadLine(std::string line, std::string& currentSection)
+IniLine ReadIniLine(std::string line)
 {
     line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
     const std::size_t comment = line.find('#');
@@ -50,27 +59,21 @@ void IniFile::ReadLine(std::string line, std::string& currentSection)
     }
     if (line.empty())
     {
-        return;
+        return {};
     }
-
     if (line[0] == '[')
     {
         // The last character is dropped whatever it is; a lone "[" names the
         // section with the empty name.
-        currentSection = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
-        Section(currentSection);
-        return;
+        return {IniLine::Kind::Header,
+                line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string(), ""};
     }
-
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos)
     {
-        Section(currentSection).Add(line, line);
+        return {IniLine::Kind::Entry, line, line};
     }
-    else
-    {
-        Section(currentSection).Add(line.substr(0, equals), line.substr(equals + 1));
-    }
+    return {IniLine::Kind::Entry, line.substr(0, equals), line.substr(equals + 1)};
 }
 
 int ToInt(const std::string& value)
@@ -128,6 +131,11 @@ std::size_t DecimalLength(const char* text)
 
 float ToFloat(const std::string& value)
 {
+    return ReadFloat(value).value_or(0.0f);
+}
+
+std::optional<float> ReadFloat(const std::string& value)
+{
     const char* text = value.c_str();
     while (std::isspace(static_cast<unsigned char>(*text)))
     {
@@ -136,7 +144,7 @@ float ToFloat(const std::string& value)
     const std::size_t length = DecimalLength(text);
     if (length == 0)
     {
-        return 0.0f;
+        return std::nullopt;
     }
     const float number = std::strtof(std::string(text, length).c_str(), nullptr);
     return std::clamp(number, -FLT_MAX, FLT_MAX);

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <map>
+#include <optional>
 #include <string>
 
 // One [section] of a configuration file: keys and values in byte-wise key order.
@@ -29,6 +30,25 @@ private:
     // std::string compares through char_traits<char>, which orders bytes as unsigned values.
     Entries entries;
 };
+
+// What one line of a configuration file says, as IniFile reads it.
+struct IniLine
+{
+    enum class Kind
+    {
+        Nothing,
+        Header,
+        Entry
+    };
+    Kind kind = Kind::Nothing;
+    // The section a header names, or an entry's key.
+    std::string name;
+    std::string value;
+};
+
+// Reads one line, its line end already removed: every space goes, a "#" starts a comment,
+// "[" starts a header and the first "=" parts an entry's key from its value.
+IniLine ReadIniLine(std::string line);
 
 // A whole configuration file read at once. Reading never fails: whatever cannot be
 // read is simply absent, and absent entries read as empty.
@@ -58,8 +78,6 @@ public:
     bool operator==(const IniFile& other) const { return sections == other.sections; }
 
 private:
-    void ReadLine(std::string line, std::string& currentSection);
-
     Sections sections;
 };
 
@@ -70,3 +88,7 @@ int ToInt(const std::string& value);
 // Decimal real at the start of `value`; 0 when there is none. Only plain decimal
 // notation counts (no hexadecimal, "inf" or "nan"), and the result is always finite.
 float ToFloat(const std::string& value);
+
+// The decimal real at the start of `value`, read as ToFloat reads it; none when there is
+// no number there, so that "0" and "loud" can be told apart.
+std::optional<float> ReadFloat(const std::string& value);

@@ -15,9 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 namespace
 {
+constexpr const char* SettingsName = "Settings.ini";
+
 int Fail(const char* message)
 {
     std::cout << message << std::flush;
@@ -142,6 +145,8 @@ int Application::Run()
     }
     auto stateManager = std::make_unique<StateManager>(*window, *contentManager, *inputManager);
     stateManager->SetFixedFrameTime(fixedFrameTime);
+    stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
+    stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
     stateManager->SetStartState(makeFirstState);
     stateManager->RequestStartState();
     stateManager->Run();
@@ -172,7 +177,8 @@ int Application::Start()
     {
         return Fail("Error: Couldn't initialize ContentManager!\n");
     }
-    const MouseKit::Settings kitSettings = MouseKit::ReadSettings(MouseKit::SettingsPath);
+    const MouseKit::Settings kitSettings =
+        MouseKit::ReadSettings(playerSettings.Read(MouseKit::SettingsName));
     fixedFrameTime = kitSettings.scriptFrameTime;
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
     if (!inputManager->Init())
@@ -181,11 +187,7 @@ int Application::Start()
     }
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
-    IniSection windowSettings;
-    {
-        IniFile settings("Config/Settings.ini");
-        windowSettings = settings.Section("Window");
-    }
+    IniSection windowSettings = playerSettings.Read(SettingsName).Section("Window");
     windowOverrides.ApplyTo(windowSettings);
     window = CreateGameWindow(windowSettings);
     if (!window)
@@ -203,6 +205,19 @@ int Application::Start()
 
     LoadContent(*contentManager, *window);
     return 0;
+}
+
+float Application::SavedMusicVolume(IniFile settings)
+{
+    return ReadFloat(settings.Section("Sound").Value("MusicVolume"))
+        .value_or(StateManager::StartingMusicVolume);
+}
+
+void Application::SaveMusicVolume(float volume) const
+{
+    std::ostringstream text;
+    text << volume;
+    playerSettings.Save(SettingsName, "Sound", "MusicVolume", text.str());
 }
 
 void Application::ShutDown()

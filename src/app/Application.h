@@ -2,6 +2,7 @@
 
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "Core/PlayerSettings.h"
 #include "app/WindowOverrides.h"
 #include "input/InputManager.h"
 #include "state/StateManager.h"
@@ -28,13 +29,17 @@ public:
     // 0 after a normal run, -1 when start-up fails.
     int Run();
 
-    // The game window as "Config/Settings.ini" [Window] describes it, or none when
+    // The game window as [Window] of "Settings.ini" describes it, or none when
     // the mode is unknown or the window cannot be opened.
     static std::unique_ptr<sf::RenderWindow> CreateGameWindow(IniSection windowSettings);
     // Loads what the game folder lists, in the game's order: the pictures of
     // "Config/Content.ini" [PreLoading], then the start-up screen is shown in `window`
     // while the pictures of [Game], the sounds, the fonts and the animations load.
     static void LoadContent(ContentManager& content, sf::RenderWindow& window);
+
+    // The music volume the player left the game at: "Settings.ini" [Sound] MusicVolume,
+    // or the starting volume when that is absent or no number.
+    static float SavedMusicVolume(IniFile settings);
 
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
@@ -46,8 +51,12 @@ private:
     int Start();
     void ShutDown();
 
+    // Keeps the music volume the player chooses for the next run.
+    void SaveMusicVolume(float volume) const;
+
     StateFactory makeFirstState;
     WindowOverrides windowOverrides;
+    PlayerSettings playerSettings = PlayerSettings::ForThisPlayer();
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<sf::RenderWindow> window;

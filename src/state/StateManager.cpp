@@ -144,9 +144,19 @@ void StateManager::HandleEvent(const sf::Event& event)
     }
 }
 
+void StateManager::SetMusicVolume(float volume)
+{
+    musicVolume = std::clamp(volume, 0.0f, 100.0f);
+}
+
 void StateManager::ChangeMusicVolume(float change)
 {
-    musicVolume = std::clamp(musicVolume + change, 0.0f, 100.0f);
+    const float before = musicVolume;
+    SetMusicVolume(musicVolume + change);
+    if (musicVolume != before && musicVolumeChanged)
+    {
+        musicVolumeChanged(musicVolume);
+    }
 }
 
 void StateManager::SetMouseCaptured(bool captured)

@@ -48,7 +48,16 @@ public:
     // Handles one window event: quitting, cursor capture, music volume.
     void HandleEvent(const sf::Event& event);
 
+    // The music volume of a game whose player has not chosen one.
+    static constexpr float StartingMusicVolume = 30.0f;
     float GetMusicVolume() const { return musicVolume; }
+    // Sets the music volume, kept within 0-100 (the one the player chose last time).
+    void SetMusicVolume(float volume);
+    // Tells `listener` the new volume whenever the player changes it with the keypad keys.
+    void OnMusicVolumeChange(std::function<void(float)> listener)
+    {
+        musicVolumeChanged = std::move(listener);
+    }
     float GetFrameTime() const { return frameTime; }
     bool IsMouseCaptured() const { return mouseCaptured; }
     bool HasPendingState() const { return pendingState != nullptr; }
@@ -63,7 +72,8 @@ private:
     void ChangeMusicVolume(float change);
     void SetMouseCaptured(bool captured);
 
-    float musicVolume = 30.0f;
+    float musicVolume = StartingMusicVolume;
+    std::function<void(float)> musicVolumeChanged;
     float frameTime = 0.0f;
     float fixedFrameTime = 0.0f;
     bool mouseCaptured = true;

@@ -200,4 +200,23 @@ TEST(ToFloat, ConvertsTheLeadingDecimalNumber)
         EXPECT_FLOAT_EQ(ToFloat(text), expected) << '"' << text << '"';
     }
 }
+
+TEST(ReadFloat, TellsANumberFromNone)
+{
+    const std::vector<std::pair<std::string, std::optional<float>>> cases = {
+        {"0", 0.0f},
+        {"35", 35.0f},
+        {" 7x", 7.0f},
+        {"-0.5", -0.5f},
+        {"1e99", 3.40282347e38f},
+        {"", std::nullopt},
+        {"loud", std::nullopt},
+        {".", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt}};
+    for (const auto& [text, expected] : cases)
+    {
+        EXPECT_EQ(ReadFloat(text), expected) << '"' << text << '"';
+    }
+}
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Core/IniFile.h"
 #include "support/ContentFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
@@ -10,6 +11,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -215,11 +217,33 @@ private:
     std::vector<unsigned long>& pixels;
 };
 
+TEST(ApplicationSettings, TheSavedMusicVolumeOrTheStartingOne)
+{
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"[Sound]\nMusicVolume = 45\n", 45.0f},
+        {"[Sound]\nMusicVolume = 0\n", 0.0f},
+        {"[Sound]\nMusicVolume = 32.5\n", 32.5f},
+        {"[Sound]\nMusicVolume = loud\n", StateManager::StartingMusicVolume},
+        {"[Sound]\nMusicVolume =\n", StateManager::StartingMusicVolume},
+        {"[Sound]\n", StateManager::StartingMusicVolume},
+        {"[Window]\nMusicVolume = 45\n", StateManager::StartingMusicVolume},
+    };
+    for (const auto& [text, volume] : cases)
+    {
+        IniFile settings;
+        std::istringstream in(text);
+        settings.Read(in);
+        EXPECT_FLOAT_EQ(Application::SavedMusicVolume(settings), volume) << text;
+    }
+}
+
 TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
 {
     TempFolder game;
     WriteSmallGame(game);
     WorkingDirectory inside(game.path);
+    // The player's settings are the test's own, and there are none.
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
 
     std::vector<unsigned long> pixels;
     Application application([&pixels] { return std::make_unique<FirstLookState>(pixels); });

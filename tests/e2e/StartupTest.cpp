@@ -121,6 +121,7 @@ TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
     x11.Size(window, width, height);
     EXPECT_EQ(width, 960u);
     EXPECT_EQ(height, 540u);
+    EXPECT_TRUE(x11.WantsFrame(window));
 
     // The menu's fenced yard spans x 300-1620 and y 300-780 of the 1920 x 1080 field,
     // so at half scale its lit fence stands just left of x 150 and right of x 810, with

@@ -40,7 +40,7 @@ TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
         {
             std::filesystem::remove(path);
         }
-        const MouseKit::Settings settings = MouseKit::ReadSettings(path.string());
+        const MouseKit::Settings settings = MouseKit::ReadSettings(IniFile(path.string()));
         EXPECT_EQ(settings.backend, c.backend) << c.what;
         EXPECT_EQ(settings.script, c.script) << c.what;
         EXPECT_EQ(settings.virtualDevices, c.virtualDevices) << c.what;

@@ -2,7 +2,6 @@
 // settings in the user's config folder and the shipped data left as it was.
 #include "install/InstalledTree.h"
 #include "support/GameProcess.h"
-#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
@@ -33,12 +32,12 @@ TEST(InstalledGame, StartsFromAnotherFolderReachesTheMenuAndQuitsOnEscape)
                  "[MouseKit]\nBackend = script\nScript = " + mice.string() + "\nFrameTime = 10\n");
     config.Write("tinkerfell/Settings.ini",
                  "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
-    ScopedEnvironment userConfig("XDG_CONFIG_HOME", config.path.string());
     const std::vector<std::string> installed = InstalledTree::Listing(InstalledTree::Prefix());
 
     GameCommand command;
     command.executable = InstalledTree::Prefix() / InstalledTree::Executable;
     command.workingDirectory = elsewhere.path;
+    command.configHome = config.path;
     GameProcess game(command);
     const WindowId window = x11.WaitForWindow("Tinkerfell", 60s);
     ASSERT_NE(window, 0u) << game.Output();

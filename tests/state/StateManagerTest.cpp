@@ -299,6 +299,37 @@ TEST_F(StateManagerWindow, VolumeKeysStepByFiveWithinZeroToHundred)
     EXPECT_FLOAT_EQ(manager.GetMusicVolume(), 0.0f);
 }
 
+TEST_F(StateManagerWindow, ASetVolumeStaysWithinZeroToHundred)
+{
+    const std::vector<std::pair<float, float>> cases = {{45.0f, 45.0f},   {32.5f, 32.5f},
+                                                        {0.0f, 0.0f},     {100.0f, 100.0f},
+                                                        {150.0f, 100.0f}, {-5.0f, 0.0f}};
+    for (const auto& [set, kept] : cases)
+    {
+        manager.SetMusicVolume(set);
+        EXPECT_FLOAT_EQ(manager.GetMusicVolume(), kept) << set;
+    }
+}
+
+TEST_F(StateManagerWindow, ThePlayersChangesAreReportedAndNothingElse)
+{
+    std::vector<float> reported;
+    manager.OnMusicVolumeChange([&reported](float volume) { reported.push_back(volume); });
+    const sf::Event louder = KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Add);
+    const sf::Event quieter = KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Subtract);
+
+    manager.HandleEvent(louder);
+    manager.HandleEvent(louder);
+    // The volume the game starts with is the player's already.
+    manager.SetMusicVolume(95.0f);
+    manager.HandleEvent(louder);
+    // At the top a press changes nothing, and so tells nothing.
+    manager.HandleEvent(louder);
+    manager.HandleEvent(KeyEvent(sf::Event::KeyReleased, sf::Keyboard::Subtract));
+    manager.HandleEvent(quieter);
+    EXPECT_EQ(reported, (std::vector<float>{35.0f, 40.0f, 100.0f, 95.0f}));
+}
+
 TEST_F(StateManagerWindow, QAndFocusFreeAndCaptureTheMouse)
 {
     struct Step

@@ -15,14 +15,21 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The test's environment with DISPLAY replaced, ready for exec before the fork: a test
-// running several games from threads must not change its own environment.
-std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
+constexpr const char* ConfigHome = "config-home";
+
+// The test's environment with DISPLAY and the player's settings folder replaced when they
+// are given, ready for exec before the fork: a test running several games from threads must
+// not change its own environment.
+std::vector<std::string> GameEnvironment(const std::string& display, const fs::path& configHome)
 {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable)
     {
-        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+        const bool displayReplaced =
+            !display.empty() && std::strncmp(*variable, "DISPLAY=", 8) == 0;
+        const bool configHomeReplaced =
+            !configHome.empty() && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) == 0;
+        if (!displayReplaced && !configHomeReplaced)
         {
             variables.emplace_back(*variable);
         }
@@ -30,6 +37,10 @@ std::vector<std::string> EnvironmentOnDisplay(const std::string& display)
     if (!display.empty())
     {
         variables.push_back("DISPLAY=" + display);
+    }
+    if (!configHome.empty())
+    {
+        variables.push_back("XDG_CONFIG_HOME=" + fs::absolute(configHome).string());
     }
     return variables;
 }
@@ -82,6 +93,7 @@ GameCommand InGameFolder(const fs::path& gameFolder, const std::vector<std::stri
     command.arguments = {"--data", gameFolder.string()};
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
     command.workingDirectory = gameFolder;
+    command.configHome = gameFolder / ConfigHome;
     return command;
 }
 
@@ -111,7 +123,7 @@ GameProcess::GameProcess(const GameCommand& command, ErrorStream errorStream,
     std::vector<std::string> words = {executable};
     words.insert(words.end(), command.arguments.begin(), command.arguments.end());
     const std::vector<char*> argv = NullEnded(words);
-    std::vector<std::string> variables = EnvironmentOnDisplay(display);
+    std::vector<std::string> variables = GameEnvironment(display, command.configHome);
     const std::vector<char*> environment = NullEnded(variables);
     pid = fork();
     if (pid == 0)
@@ -228,6 +240,11 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
         << "[MouseKit]\nBackend = script\nScript = Config/Mice.txt\nFrameTime = 10\n";
     std::ofstream(where / "Config" / "Mice.txt", std::ios::binary) << "mouse One\nmouse Two\n";
     return where;
+}
+
+fs::path UserSettingsFolder(const fs::path& gameFolder)
+{
+    return gameFolder / ConfigHome / "tinkerfell";
 }
 
 long GameProcess::PeakResidentKb() const

@@ -25,6 +25,8 @@ struct GameCommand
     std::filesystem::path executable = BuiltGame();
     std::vector<std::string> arguments;
     std::filesystem::path workingDirectory = ".";
+    // The folder the game takes as XDG_CONFIG_HOME; when empty, the test's own.
+    std::filesystem::path configHome;
 };
 
 // The built game playing from a game folder of the test's own (it is named with --data),
@@ -37,7 +39,8 @@ class GameProcess
 {
 public:
     // Starts the built game on a game folder of the test's own, on the named X display or
-    // else on the one DISPLAY names.
+    // else on the one DISPLAY names. The player's own settings folder is
+    // UserSettingsFolder(gameFolder), never the tester's.
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,
                          const std::string& display = "");
@@ -77,6 +80,10 @@ private:
 // time (every frame counts as 10 ms, however long it took).
 std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
                                      const std::string& settings);
+
+// The folder a game started in `gameFolder` takes the player's own settings from (and
+// saves them to): empty unless the test puts settings there.
+std::filesystem::path UserSettingsFolder(const std::filesystem::path& gameFolder);
 
 // Looks every 100 ms until `seen` holds or `timeout` has passed; whether it held.
 bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout);

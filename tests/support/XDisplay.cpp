@@ -166,6 +166,31 @@ bool XDisplay::Capture(Window window, sf::Image& picture)
     return true;
 }
 
+bool XDisplay::WantsFrame(Window window)
+{
+    // The hints are five longs: flags, functions, decorations, input mode, state.
+    constexpr unsigned long DecorationsFlag = 1UL << 1;
+    const Atom hintsAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool frame = true;
+    if (XGetWindowProperty(display, window, hintsAtom, 0, 5, False, AnyPropertyType, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 3)
+    {
+        const auto* hints = reinterpret_cast<const unsigned long*>(data);
+        frame = !(hints[0] & DecorationsFlag) || hints[2] != 0;
+    }
+    if (data)
+    {
+        XFree(data);
+    }
+    return frame;
+}
+
 void XDisplay::TapKey(Window window, unsigned long keysym)
 {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);

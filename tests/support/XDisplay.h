@@ -10,8 +10,10 @@
 using WindowId = unsigned long;
 struct _XDisplay;
 
-// The X keysym of the Escape key.
+// The X keysyms of the Escape key and of the keypad's plus and minus.
 constexpr unsigned long EscapeKeysym = 0xff1b;
+constexpr unsigned long KeypadPlusKeysym = 0xffab;
+constexpr unsigned long KeypadMinusKeysym = 0xffad;
 
 class XDisplay
 {
@@ -30,6 +32,10 @@ public:
 
     // The size of a window, or 0 x 0 when it is gone.
     void Size(WindowId window, unsigned& width, unsigned& height);
+
+    // Whether the window asks the window manager for a frame; a borderless window asks
+    // for no decorations in its _MOTIF_WM_HINTS.
+    bool WantsFrame(WindowId window);
 
     // The colour of one pixel of a window.
     bool Pixel(WindowId window, int x, int y, unsigned long& rgb);

@@ -1,15 +1,13 @@
 #include "input/mousekit/MouseKit.h"
 
-#include "Core/IniFile.h"
 #include "input/mousekit/EvdevBackend.h"
 #include "input/mousekit/ScriptBackend.h"
 #include "input/mousekit/XInput2Backend.h"
 
 #include <iostream>
 
-MouseKit::Settings MouseKit::ReadSettings(const std::string& path)
+MouseKit::Settings MouseKit::ReadSettings(IniFile file)
 {
-    IniFile file(path);
     IniSection& section = file.Section("MouseKit");
     Settings settings;
     if (!section.Value("Backend").empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/IniFile.h"
 #include "input/mousekit/MouseBackend.h"
 
 #include <memory>
@@ -23,9 +24,11 @@ public:
         float scriptFrameTime = 0.0f;
     };
 
-    // The kit's optional settings file; absent keys keep the defaults.
+    // The kit's optional settings file, in Config/ and the player's own settings folder.
+    static constexpr const char* SettingsName = "MouseKit.ini";
     static constexpr const char* SettingsPath = "Config/MouseKit.ini";
-    static Settings ReadSettings(const std::string& path = SettingsPath);
+    // The settings in the file's [MouseKit]; absent keys keep the defaults.
+    static Settings ReadSettings(IniFile file);
     // The longest frame time a replay may ask for; longer ones would tunnel robots through
     // each other.
     static constexpr float LongestScriptFrameTime = 100.0f;

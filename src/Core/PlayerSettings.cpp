@@ -1,0 +1,267 @@
+#include "Core/PlayerSettings.h"
+
+#include "Core/IniEdit.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* GameFolderName = "tinkerfell";
+
+std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Only an absolute path names a folder: a relative one would land wherever the game runs.
+bool IsAbsolute(const std::optional<std::string>& path)
+{
+    return path && !path->empty() && path->front() == '/';
+}
+
+std::optional<std::string> AccountHome()
+{
+    std::vector<char> buffer(16384);
+    passwd account{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &account, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir)
+    {
+        return std::nullopt;
+    }
+    return std::string(found->pw_dir);
+}
+
+// The whole of an existing file; an absent file reads as empty.
+bool ReadText(const fs::path& file, std::string& text, std::string& why)
+{
+    text.clear();
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        const int error = errno;
+        why = std::strerror(error);
+        return error == ENOENT;
+    }
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            why = n < 0 ? std::strerror(errno) : "";
+            close(fd);
+            return n == 0;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Where `file` really lives: a link (into a folder of the player's own dotfiles, say) is
+// followed, so that the file changes there and the link stays.
+bool FollowLink(const fs::path& file, fs::path& target, std::string& why)
+{
+    std::error_code error;
+    target = file;
+    if (fs::is_symlink(fs::symlink_status(file, error)))
+    {
+        target = fs::canonical(file, error);
+        why = error ? error.message() : "";
+        return !error;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A fresh file to write; one that an earlier game of this process's number left behind
+// when it stopped mid-save is replaced.
+int OpenTemporary(const fs::path& temporary)
+{
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+    {
+        unlink(temporary.c_str());
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    return fd;
+}
+
+// The player's own permissions of an old file carry over to its replacement.
+bool KeepPermissions(const fs::path& old, int replacement)
+{
+    struct stat status = {};
+    return stat(old.c_str(), &status) != 0 || fchmod(replacement, status.st_mode & 07777) == 0;
+}
+
+// A rename reaches the disk with its folder.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Writes `text` into a temporary file beside `file`, flushes it to the disk and renames
+// it over `file`: readers see the old file or the new one, never a part of either.
+bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& why)
+{
+    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + "." +
+                                                     std::to_string(getpid()) + ".tmp");
+    const int fd = OpenTemporary(temporary);
+    if (fd < 0)
+    {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool written = WriteAll(fd, text) && KeepPermissions(file, fd) && fsync(fd) == 0;
+    int error = written ? 0 : errno;
+    if (close(fd) != 0 && written)
+    {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), file.c_str()) != 0)
+    {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+    {
+        why = std::strerror(error);
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+} // namespace
+
+PlayerSettings::Environment PlayerSettings::ProcessEnvironment()
+{
+    Environment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME"), std::nullopt};
+    if (!IsAbsolute(environment.home))
+    {
+        environment.accountHome = AccountHome();
+    }
+    return environment;
+}
+
+std::optional<fs::path> PlayerSettings::UserFolder(const Environment& environment)
+{
+    if (IsAbsolute(environment.configHome))
+    {
+        return fs::path(*environment.configHome) / GameFolderName;
+    }
+    for (const auto& home : {environment.home, environment.accountHome})
+    {
+        if (IsAbsolute(home))
+        {
+            return fs::path(*home) / ".config" / GameFolderName;
+        }
+    }
+    return std::nullopt;
+}
+
+PlayerSettings::PlayerSettings(fs::path shipped, std::optional<fs::path> user)
+    : shippedFolder(std::move(shipped)), userFolder(std::move(user))
+{
+}
+
+PlayerSettings PlayerSettings::ForThisPlayer()
+{
+    return PlayerSettings("Config", UserFolder(ProcessEnvironment()));
+}
+
+IniFile PlayerSettings::Read(const std::string& name) const
+{
+    IniFile settings;
+    if (userFolder)
+    {
+        // Loaded first, the player's keys win: the first occurrence of a key is kept.
+        std::ifstream own(*userFolder / name, std::ios::binary);
+        if (own)
+        {
+            settings.Read(own);
+        }
+    }
+    settings.Load((shippedFolder / name).string());
+    return settings;
+}
+
+bool PlayerSettings::Save(const std::string& name, const std::string& section,
+                          const std::string& key, const std::string& value) const
+{
+    const fs::path file = userFolder ? *userFolder / name : fs::path(name);
+    std::string why;
+    if (!userFolder)
+    {
+        why = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
+    }
+    else if (!IsIniWord(section) || !IsIniWord(key) || !IsIniWord(value))
+    {
+        why = "\"" + value + "\" cannot be written as a setting";
+    }
+    if (!why.empty() || !Replace(file, section, key, value, why))
+    {
+        std::cout << "Settings: could not save " << key << " to " << file.string() << ": " << why
+                  << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool PlayerSettings::Replace(const fs::path& file, const std::string& section,
+                             const std::string& key, const std::string& value,
+                             std::string& why) const
+{
+    std::error_code error;
+    fs::create_directories(*userFolder, error);
+    if (error)
+    {
+        why = error.message();
+        return false;
+    }
+    fs::path target;
+    std::string text;
+    return FollowLink(file, target, why) && ReadText(target, text, why) &&
+           ReplaceWhole(target, WithIniValue(text, section, key, value), why);
+}
