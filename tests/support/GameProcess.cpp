@@ -17,8 +17,8 @@ namespace
 {
 constexpr const char* ConfigHome = "config-home";
 
-// The test's environment with DISPLAY and the player's settings folder replaced where
-// given, ready for exec before the fork: a test running several games from threads must
+// The test's environment with DISPLAY and the player's settings folder replaced when they
+// are given, ready for exec before the fork: a test running several games from threads must
 // not change its own environment.
 std::vector<std::string> GameEnvironment(const std::string& display, const fs::path& configHome)
 {
@@ -93,7 +93,7 @@ GameCommand InGameFolder(const fs::path& gameFolder, const std::vector<std::stri
     command.arguments = {"--data", gameFolder.string()};
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
     command.workingDirectory = gameFolder;
-    command.configHome = UserSettingsFolder(gameFolder).parent_path();
+    command.configHome = gameFolder / ConfigHome;
     return command;
 }
 

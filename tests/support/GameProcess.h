@@ -25,12 +25,12 @@ struct GameCommand
     std::filesystem::path executable = BuiltGame();
     std::vector<std::string> arguments;
     std::filesystem::path workingDirectory = ".";
-    // The player's settings folder's parent (XDG_CONFIG_HOME); empty: the test's own.
+    // The folder the game takes as XDG_CONFIG_HOME; when empty, the test's own.
     std::filesystem::path configHome;
 };
 
 // The built game playing from a game folder of the test's own (it is named with --data),
-// with more arguments after that, and the player's settings in UserSettingsFolder(gameFolder).
+// with more arguments after that.
 GameCommand InGameFolder(const std::filesystem::path& gameFolder,
                          const std::vector<std::string>& arguments = {});
 
@@ -38,8 +38,8 @@ GameCommand InGameFolder(const std::filesystem::path& gameFolder,
 class GameProcess
 {
 public:
-    // Starts the game executable with `gameFolder` as its working directory, on the named
-    // X display or else on the one DISPLAY names. The player's own settings folder is
+    // Starts the built game on a game folder of the test's own, on the named X display or
+    // else on the one DISPLAY names. The player's own settings folder is
     // UserSettingsFolder(gameFolder), never the tester's.
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          ErrorStream errorStream = ErrorStream::Shared,

@@ -1,10 +1,11 @@
 // Generates the game's content (pictures, sounds, fonts and their lists) into the
-// game folder's Content/, reproducibly, from code.
+// game folder's Content/, reproducibly, from code; and the application icons.
 #include "Arena.h"
 #include "Canvas.h"
 #include "Effects.h"
 #include "Gallery.h"
 #include "HealthBars.h"
+#include "Icons.h"
 #include "Menu.h"
 #include "Music.h"
 #include "Palette.h"
@@ -139,9 +140,14 @@ int main(int argc, char** argv)
     {
         return Gallery::Write(argv[1], argv[3]) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--icons")
+    {
+        return Icons::Write(argv[2]) ? 0 : 1;
+    }
     if (argc != 2)
     {
-        std::cerr << "usage: contentgen <Content folder> [--gallery <output folder>]\n";
+        std::cerr << "usage: contentgen <Content folder> [--gallery <output folder>]\n"
+                     "       contentgen --icons <icon theme folder>\n";
         return 2;
     }
     const fs::path content = argv[1];
