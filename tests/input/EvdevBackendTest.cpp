@@ -480,6 +480,7 @@ TEST_F(EvdevTest, DiagnosisPointsToTheInputGroupWhenTheMiceAreNotReadable)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     EXPECT_THAT(report, ::testing::StartsWith("0 No permission to read the mice under " + Dev()));
+    EXPECT_THAT(report, ::testing::HasSubstr("70-tinkerfell-mice.rules"));
     EXPECT_THAT(report, ::testing::HasSubstr("input group"));
 }
 } // namespace

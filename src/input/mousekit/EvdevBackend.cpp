@@ -332,7 +332,8 @@ std::string EvdevBackend::Diagnosis() const
     if (permissionDenied)
     {
         return "No permission to read the mice under " + deviceRoot +
-               ": add yourself to the input group (then log in again) or run the game as root.";
+               ": install the game's udev rule 70-tinkerfell-mice.rules and replug the mice, or "
+               "add yourself to the input group (then log in again).";
     }
     if (candidates == 0)
     {
