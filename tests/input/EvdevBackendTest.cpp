@@ -428,7 +428,7 @@ TEST_F(EvdevTest, DiagnosisSaysWhyNoMouseWasFound)
 // The player outside the input group: the node exists but its mode denies reading. Root
 // reads anything, so when run as root the backend runs in a child that has become
 // "nobody"; the kernel then refuses the open with EACCES exactly as it would for them.
-TEST_F(EvdevTest, DiagnosisPointsToTheInputGroupWhenTheMiceAreNotReadable)
+TEST_F(EvdevTest, DiagnosisPointsToTheUdevRuleAndTheInputGroupWhenTheMiceAreNotReadable)
 {
     Describe("event0", "Mouse\n", MouseRel, MouseKey);
     std::filesystem::create_directories(folder.path / "dev");
