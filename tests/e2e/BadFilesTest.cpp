@@ -359,9 +359,7 @@ bool Watch(GameProcess& game, std::chrono::milliseconds length,
 // returning there from a corner shows that the menu's frames run.
 bool WaitForFrames(XDisplay& x11, WindowId window, GameProcess& game)
 {
-    unsigned width = 0;
-    unsigned height = 0;
-    x11.Size(window, width, height);
+    const WindowSize size = x11.Size(window);
     const auto end = std::chrono::steady_clock::now() + Patience;
     while (std::chrono::steady_clock::now() < end && game.Running())
     {
@@ -369,8 +367,9 @@ bool WaitForFrames(XDisplay& x11, WindowId window, GameProcess& game)
         Watch(game, 100ms);
         int x = 0;
         int y = 0;
-        if (x11.PointerPosition(window, x, y) && std::abs(x - static_cast<int>(width / 2)) <= 1 &&
-            std::abs(y - static_cast<int>(height / 2)) <= 1)
+        if (x11.PointerPosition(window, x, y) &&
+            std::abs(x - static_cast<int>(size.width / 2)) <= 1 &&
+            std::abs(y - static_cast<int>(size.height / 2)) <= 1)
         {
             return true;
         }

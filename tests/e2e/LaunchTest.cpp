@@ -203,21 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
                "tinkerfell: --fullscreen and --borderless cannot go together\n"
                "Try 'tinkerfell --help'.\n"}));
 
-struct WindowSize
+struct WindowAsked
 {
     std::vector<std::string> arguments;
-    unsigned width;
-    unsigned height;
+    WindowSize size;
     // The screenshot's name.
     const char* picture;
 };
 
-std::ostream& operator<<(std::ostream& out, const WindowSize& c)
+std::ostream& operator<<(std::ostream& out, const WindowAsked& c)
 {
     return out << c.picture;
 }
 
-class GameWindow : public ::testing::TestWithParam<WindowSize>
+class GameWindow : public ::testing::TestWithParam<WindowAsked>
 {
 };
 
@@ -231,14 +230,10 @@ TEST_P(GameWindow, HasTheSizeTheCommandLineAsksForThisRun)
 
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     ASSERT_NE(window, 0u) << game.Output();
-    unsigned width = 0;
-    unsigned height = 0;
-    x11.Size(window, width, height);
-    EXPECT_EQ(width, GetParam().width);
-    EXPECT_EQ(height, GetParam().height);
+    EXPECT_EQ(x11.Size(window), GetParam().size);
     // The whole field is scaled into it: the menu's yard floor lies in its middle.
-    const int x = static_cast<int>(GetParam().width / 2);
-    const int y = static_cast<int>(GetParam().height * 5 / 9);
+    const int x = static_cast<int>(GetParam().size.width / 2);
+    const int y = static_cast<int>(GetParam().size.height * 5 / 9);
     EXPECT_TRUE(WaitFor(
         [&]
         {
@@ -261,7 +256,7 @@ TEST_P(GameWindow, HasTheSizeTheCommandLineAsksForThisRun)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, GameWindow,
-    ::testing::Values(WindowSize{{"--window", "800x600"}, 800, 600, "window-800x600"},
-                      WindowSize{
-                          {"--window=640x360", "--borderless"}, 640, 360, "borderless-640x360"}));
+    ::testing::Values(WindowAsked{{"--window", "800x600"}, {800, 600}, "window-800x600"},
+                      WindowAsked{
+                          {"--window=640x360", "--borderless"}, {640, 360}, "borderless-640x360"}));
 } // namespace

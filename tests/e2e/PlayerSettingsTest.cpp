@@ -37,11 +37,7 @@ TEST(PlayerSettingsGame, TheUsersWindowSizeOverTheShippedMode)
 
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     ASSERT_NE(window, 0u) << game.Output();
-    unsigned width = 0;
-    unsigned height = 0;
-    x11.Size(window, width, height);
-    EXPECT_EQ(width, 800u);
-    EXPECT_EQ(height, 450u);
+    EXPECT_EQ(x11.Size(window), (WindowSize{800, 450}));
     // The shipped file's borderless mode still holds.
     EXPECT_FALSE(x11.WantsFrame(window));
 

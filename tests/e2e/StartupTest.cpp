@@ -116,11 +116,7 @@ TEST(GameStart, OpensTheScaledWindowAndQuitsOnEscape)
 
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     ASSERT_NE(window, 0u) << game.Output();
-    unsigned width = 0;
-    unsigned height = 0;
-    x11.Size(window, width, height);
-    EXPECT_EQ(width, 960u);
-    EXPECT_EQ(height, 540u);
+    EXPECT_EQ(x11.Size(window), (WindowSize{960, 540}));
     EXPECT_TRUE(x11.WantsFrame(window));
 
     // The menu's fenced yard spans x 300-1620 and y 300-780 of the 1920 x 1080 field,

@@ -41,11 +41,7 @@ TEST(InstalledGame, StartsFromAnotherFolderReachesTheMenuAndQuitsOnEscape)
     GameProcess game(command);
     const WindowId window = x11.WaitForWindow("Tinkerfell", 60s);
     ASSERT_NE(window, 0u) << game.Output();
-    unsigned width = 0;
-    unsigned height = 0;
-    x11.Size(window, width, height);
-    EXPECT_EQ(width, 960u);
-    EXPECT_EQ(height, 540u);
+    EXPECT_EQ(x11.Size(window), (WindowSize{960, 540}));
     // The menu's yard at half scale: its lit fence just left of x 150, the floor beside it.
     EXPECT_TRUE(Shows(x11, window, 148, 300, 90, 200, 255)) << game.Output();
     EXPECT_TRUE(Shows(x11, window, 480, 300, 44, 52, 72)) << game.Output();

@@ -101,15 +101,14 @@ Window XDisplay::WaitForWindow(const std::string& title, std::chrono::millisecon
     return 0;
 }
 
-void XDisplay::Size(Window window, unsigned& width, unsigned& height)
+WindowSize XDisplay::Size(Window window)
 {
     XWindowAttributes attributes;
-    width = height = 0;
-    if (XGetWindowAttributes(display, window, &attributes))
+    if (!XGetWindowAttributes(display, window, &attributes))
     {
-        width = static_cast<unsigned>(attributes.width);
-        height = static_cast<unsigned>(attributes.height);
+        return {};
     }
+    return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
 }
 
 bool XDisplay::Pixel(Window window, int x, int y, unsigned long& rgb)

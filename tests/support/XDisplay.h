@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 // The test's own connection to the X display the game runs on: finds the game's
@@ -14,6 +15,23 @@ struct _XDisplay;
 constexpr unsigned long EscapeKeysym = 0xff1b;
 constexpr unsigned long KeypadPlusKeysym = 0xffab;
 constexpr unsigned long KeypadMinusKeysym = 0xffad;
+
+// A window's size in pixels, compared whole in the tests.
+struct WindowSize
+{
+    unsigned width = 0;
+    unsigned height = 0;
+
+    bool operator==(const WindowSize& other) const
+    {
+        return width == other.width && height == other.height;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const WindowSize& size)
+{
+    return out << size.width << " x " << size.height;
+}
 
 class XDisplay
 {
@@ -31,7 +49,7 @@ public:
     WindowId WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
 
     // The size of a window, or 0 x 0 when it is gone.
-    void Size(WindowId window, unsigned& width, unsigned& height);
+    WindowSize Size(WindowId window);
 
     // Whether the window asks the window manager for a frame; a borderless window asks
     // for no decorations in its _MOTIF_WM_HINTS.
