@@ -1,8 +1,9 @@
 #include "support/GameProcess.h"
 
+#include "support/ChildEnvironment.h"
+
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -18,43 +19,19 @@ namespace
 constexpr const char* ConfigHome = "config-home";
 
 // The test's environment with DISPLAY and the player's settings folder replaced when they
-// are given, ready for exec before the fork: a test running several games from threads must
-// not change its own environment.
+// are given.
 std::vector<std::string> GameEnvironment(const std::string& display, const fs::path& configHome)
 {
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable)
-    {
-        const bool displayReplaced =
-            !display.empty() && std::strncmp(*variable, "DISPLAY=", 8) == 0;
-        const bool configHomeReplaced =
-            !configHome.empty() && std::strncmp(*variable, "XDG_CONFIG_HOME=", 16) == 0;
-        if (!displayReplaced && !configHomeReplaced)
-        {
-            variables.emplace_back(*variable);
-        }
-    }
+    std::vector<std::string> settings;
     if (!display.empty())
     {
-        variables.push_back("DISPLAY=" + display);
+        settings.push_back("DISPLAY=" + display);
     }
     if (!configHome.empty())
     {
-        variables.push_back("XDG_CONFIG_HOME=" + fs::absolute(configHome).string());
+        settings.push_back("XDG_CONFIG_HOME=" + fs::absolute(configHome).string());
     }
-    return variables;
-}
-
-// Pointers to the words, ended by a null pointer: execve's form of arguments and environment.
-std::vector<char*> NullEnded(std::vector<std::string>& words)
-{
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-    {
-        pointers.push_back(word.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
+    return EnvironmentWith(settings);
 }
 
 // Appends what the pipe holds now; false once it has nothing more to give.

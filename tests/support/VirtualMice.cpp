@@ -1,11 +1,12 @@
 #include "support/VirtualMice.h"
 
+#include "support/ChildEnvironment.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <spawn.h>
@@ -54,33 +55,6 @@ bool ExitedWell(pid_t pid)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// What execve takes: pointers into `words`, ended by a null pointer.
-std::vector<char*> Pointers(std::vector<std::string>& words)
-{
-    std::vector<char*> pointers;
-    for (std::string& word : words)
-    {
-        pointers.push_back(word.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// The environment with DISPLAY set to `displayName`, so that xinput works on the X server
-// the mice were made on, whatever DISPLAY says by the time they are removed.
-std::vector<std::string> EnvironmentFor(const std::string& displayName)
-{
-    std::vector<std::string> variables{"DISPLAY=" + displayName};
-    for (char** variable = environ; *variable; ++variable)
-    {
-        if (std::strncmp(*variable, "DISPLAY=", 8) != 0)
-        {
-            variables.emplace_back(*variable);
-        }
-    }
-    return variables;
-}
-
 // Runs the xinput program; its standard output, or nothing when it failed.
 std::optional<std::string> RunXinput(const std::string& displayName,
                                      std::vector<std::string> arguments)
@@ -91,13 +65,14 @@ std::optional<std::string> RunXinput(const std::string& displayName,
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), "xinput");
-    std::vector<std::string> environment = EnvironmentFor(displayName);
+    // On the X server the mice were made on, whatever DISPLAY says by the time they go.
+    std::vector<std::string> environment = EnvironmentWith({"DISPLAY=" + displayName});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "xinput", &actions, nullptr, Pointers(arguments).data(),
-                                     Pointers(environment).data());
+    const int spawned = posix_spawnp(&pid, "xinput", &actions, nullptr, NullEnded(arguments).data(),
+                                     NullEnded(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     std::string output = ReadAll(fds[0]);
