@@ -21,7 +21,8 @@ public:
     // number is not one of the mice.
     virtual std::string DeviceName(int device) const = 0;
     // The next queued event: true and `event` filled, or false when nothing is queued.
-    // Never blocks.
+    // Never blocks. A device plugged in after Init arrives as a Connect event with the
+    // next number this backend has not given; numbers are never reused.
     virtual bool Poll(MouseEvent& event) = 0;
     // Lets go of every device and connection; Init may be called again afterwards.
     virtual void Quit() = 0;

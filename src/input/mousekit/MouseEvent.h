@@ -8,12 +8,14 @@ enum class MouseEventKind
     Button,         // item 0 left, 1 right, 2 middle, 3 and 4 side; value 1 pressed, 0 released
     Scroll,         // item 0: the vertical wheel; value +1 (away from the user) or -1 per step
     Disconnect,     // the mouse is gone; no further events come for its number
+    Connect,        // a device arrived after Init: its number is the next the backend has
+                    // not given before, and DeviceName answers for it from now on
 };
 
 struct MouseEvent
 {
     MouseEventKind kind = MouseEventKind::RelativeMotion;
-    int device = 0; // the mouse number, 0 to the count - 1
+    int device = 0; // the backend's number of the device: 0 to the count - 1, then arrivals
     int item = 0;
     int value = 0;
 
