@@ -39,10 +39,15 @@ std::string NameOr(const char* name)
     return name != nullptr && *name != '\0' ? name : MouseBackend::UnnamedDevice;
 }
 
-std::string Guid(int index)
+// The joystick's GUID as a mapping names it: without the checksum of its name that SDL
+// keeps in bytes 2 and 3, which a mapping never matches.
+std::string MappingGuid(int index)
 {
+    SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(index);
+    guid.data[2] = 0;
+    guid.data[3] = 0;
     char text[33] = {};
-    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, sizeof text);
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
     return text;
 }
 
@@ -60,7 +65,7 @@ SurveyedDevice SurveyJoystick(int index)
     device.name = NameOr(SDL_JoystickNameForIndex(index));
     device.fix = "SDL does not know this pad's buttons: give it a mapping that begins with "
                  "its GUID " +
-                 Guid(index) + " in the SDL_GAMECONTROLLERCONFIG environment variable";
+                 MappingGuid(index) + " in the SDL_GAMECONTROLLERCONFIG environment variable";
     return device;
 }
 } // namespace
