@@ -16,20 +16,23 @@ namespace
 class GamepadMenuTest : public RobotWorld
 {
 protected:
-    GamepadMenuTest() : RobotWorld(0)
+    // One mouse, as the game has at least one controller at start-up, and the pads.
+    GamepadMenuTest() : RobotWorld(1)
     {
         testing::internal::CaptureStdout();
         content.LoadFont("ausprobe", SystemFont());
-        pads.Init();
         testing::internal::GetCapturedStdout();
-        for (int device = 0; device < pads.GetMouseCount(); ++device)
-        {
-            if (pads.GetMouse(device)->name == pad.Name())
-            {
-                record = pads.GetMouse(device);
-            }
-        }
-        menu.Initialize(&manager, &window, &content, &pads);
+        input.AddSource(
+            std::make_unique<GamepadBackend>(GamepadBackend::Settings{}, [this] { return now; }));
+    }
+
+    // Starts the game's input and the menu with whatever is plugged in now.
+    void StartMenu()
+    {
+        testing::internal::CaptureStdout();
+        input.Init();
+        testing::internal::GetCapturedStdout();
+        menu.Initialize(&manager, &window, &content, &input);
     }
 
     // One game frame of 10 ms, the pad read at its start as the game reads it.
@@ -39,11 +42,24 @@ protected:
         menu.Update(10.0f);
     }
 
+    // The record of the pad, once the input manager knows it.
+    MouseState* Record()
+    {
+        for (int device = 0; device < input.GetMouseCount(); ++device)
+        {
+            if (input.GetMouse(device)->name == pad->Name())
+            {
+                return input.GetMouse(device);
+            }
+        }
+        return nullptr;
+    }
+
     Player* Robot()
     {
         for (Player* robot : menu.JoinedPlayers())
         {
-            if (robot->mouse == record)
+            if (robot->mouse != nullptr && robot->mouse == Record())
             {
                 return robot;
             }
@@ -78,30 +94,29 @@ protected:
     // A quick push of the right stick, and back to rest.
     void Flick(double x, double y)
     {
-        pad.RightStick(x, y);
+        pad->RightStick(x, y);
         Frame();
-        pad.RightStick(0.0, 0.0);
+        pad->RightStick(0.0, 0.0);
         Frame();
     }
 
-    VirtualPad pad{"Menu pad"};
     double now = 0.0;
-    InputManager pads{
-        std::make_unique<GamepadBackend>(GamepadBackend::Settings{}, [this] { return now; })};
-    MouseState* record = nullptr;
+    std::unique_ptr<VirtualPad> pad;
     StartMeny menu;
 };
 
 TEST_F(GamepadMenuTest, APadJoinsRollsFoldsArmsFiresAndLeavesWhenUnplugged)
 {
-    ASSERT_TRUE(pad.Ready()) << SDL_GetError();
-    ASSERT_NE(record, nullptr) << "the pad is one of the input manager's records";
+    pad = std::make_unique<VirtualPad>("Menu pad");
+    ASSERT_TRUE(pad->Ready()) << SDL_GetError();
+    StartMenu();
+    ASSERT_NE(Record(), nullptr) << "the pad is one of the input manager's records";
 
     // Forwards and back do not join; sideways does.
-    pad.LeftStick(0.0, -1.0);
+    pad->LeftStick(0.0, -1.0);
     Frame();
     EXPECT_EQ(Robot(), nullptr);
-    pad.LeftStick(1.0, 0.0);
+    pad->LeftStick(1.0, 0.0);
     Frame();
     ASSERT_NE(Robot(), nullptr);
     EXPECT_EQ(Robot()->core.playerState, PlayerState::Ball);
@@ -114,20 +129,20 @@ TEST_F(GamepadMenuTest, APadJoinsRollsFoldsArmsFiresAndLeavesWhenUnplugged)
     }
     EXPECT_GT(Robot()->position.x - start.x, 20.0f);
     EXPECT_NEAR(Robot()->position.y, start.y, 1.0f);
-    pad.LeftStick(0.0, 0.0);
+    pad->LeftStick(0.0, 0.0);
 
     // A tap of the south button folds it into a turret; rolling the left stick turns it
     // without firing.
-    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    pad->Press(SDL_CONTROLLER_BUTTON_A);
     Frame();
-    pad.Release(SDL_CONTROLLER_BUTTON_A);
+    pad->Release(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(FramesUntil(PlayerState::Tower));
-    pad.LeftStick(-1.0, 0.0);
+    pad->LeftStick(-1.0, 0.0);
     for (int frame = 0; frame < 30; ++frame)
     {
         Frame();
     }
-    pad.LeftStick(0.0, 0.0);
+    pad->LeftStick(0.0, 0.0);
     Frame();
     EXPECT_EQ(Robot()->core.playerState, PlayerState::Tower) << "the left stick never arms";
 
@@ -141,9 +156,34 @@ TEST_F(GamepadMenuTest, APadJoinsRollsFoldsArmsFiresAndLeavesWhenUnplugged)
     EXPECT_LT(bullets[0]->velocity.y, 0.0f);
     EXPECT_NEAR(bullets[0]->velocity.x, 0.0f, 0.01f);
 
-    pad.Unplug();
+    MouseState* record = Record();
+    pad->Unplug();
     Frame();
-    EXPECT_EQ(Robot(), nullptr);
     EXPECT_FALSE(record->connected);
+    EXPECT_TRUE(menu.JoinedPlayers().empty()) << "its robot left the menu";
+}
+
+TEST_F(GamepadMenuTest, APadPluggedInWhileTheMenuShowsJoinsAfterTheMice)
+{
+    StartMenu();
+    // The next number: after the test's mouse (and any real pad of the machine).
+    const int number = input.GetMouseCount();
+    pad = std::make_unique<VirtualPad>("Late pad");
+    testing::internal::CaptureStdout();
+    Frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Connected: " + std::to_string(number) + ": Late pad\n");
+    ASSERT_EQ(Record(), input.GetMouse(number));
+    EXPECT_EQ(Robot(), nullptr) << "arriving is not joining";
+
+    pad->LeftStick(-1.0, 0.0);
+    Frame();
+    ASSERT_NE(Robot(), nullptr);
+    const float spawnX = Robot()->position.x;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        Frame();
+    }
+    EXPECT_LT(Robot()->position.x, spawnX - 20.0f) << "it rolls left";
 }
 } // namespace
