@@ -1,54 +1,48 @@
 // Feeds arbitrary bytes to the evdev reader as what one mouse's device node delivered,
 // record after record, then the end of the node (an unplugged mouse). It must only ever
 // report mouse 0, never a motion of 0, and say the mouse is gone once, last.
-#include "input/mousekit/EvdevBackend.h"
+#include "input/mousekit/EvdevMouseReader.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-// A fake /dev/input and /sys/class/input holding one mouse, made once per process.
-const std::filesystem::path& Root()
+// The fake device node, a file that ends where the input ends; made once per process.
+const std::filesystem::path& Node()
 {
-    static const std::filesystem::path root = []
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                             ("tinkerfell-evdev-fuzz-" + std::to_string(getpid()));
-        const std::filesystem::path device = folder / "sys/event0/device";
-        std::filesystem::create_directories(device / "capabilities");
-        std::filesystem::create_directories(folder / "dev");
-        std::ofstream(device / "name") << "Fuzzed mouse\n";
-        std::ofstream(device / "capabilities/rel") << "1943\n";
-        std::ofstream(device / "capabilities/key") << "70000 0 0 0 0\n";
-        return folder;
-    }();
-    return root;
+    static const std::filesystem::path node = std::filesystem::temp_directory_path() /
+                                              ("tinkerfell-evdev-fuzz-" + std::to_string(getpid()));
+    return node;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(Root() / "dev/event0", std::ios::binary | std::ios::trunc)
+    std::ofstream(Node(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    EvdevBackend backend((Root() / "dev").string(), (Root() / "sys").string());
-    if (backend.Init() != 1)
+    const int fd = open(Node().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
     {
         std::abort();
     }
-    MouseEvent event;
-    bool gone = false;
-    for (int quiet = 0; quiet < 3;)
+    EvdevMouseReader reader(fd, 0);
+    std::vector<MouseEvent> events;
+    while (!reader.Gone())
     {
-        if (!backend.Poll(event))
-        {
-            ++quiet;
-            continue;
-        }
+        reader.Read(events);
+    }
+    reader.Disconnect(events);
+    bool gone = false;
+    for (const MouseEvent& event : events)
+    {
         if (gone || event.device != 0 ||
             (event.kind == MouseEventKind::RelativeMotion && event.value == 0))
         {
@@ -56,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         gone = event.kind == MouseEventKind::Disconnect;
     }
-    backend.Quit();
+    if (!gone)
+    {
+        std::abort();
+    }
     return 0;
 }
