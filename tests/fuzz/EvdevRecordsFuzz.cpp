@@ -5,35 +5,28 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
-// The fake device node, a file that ends where the input ends; made once per process.
-const std::filesystem::path& Node()
+// The fake device node: a file in memory that ends where the input ends.
+int NodeHolding(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path node = std::filesystem::temp_directory_path() /
-                                              ("tinkerfell-evdev-fuzz-" + std::to_string(getpid()));
-    return node;
+    const int fd = memfd_create("tinkerfell-evdev-fuzz", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) ||
+        lseek(fd, 0, SEEK_SET) != 0)
+    {
+        std::abort();
+    }
+    return fd;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(Node(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    const int fd = open(Node().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-    {
-        std::abort();
-    }
-    EvdevMouseReader reader(fd, 0);
+    EvdevMouseReader reader(NodeHolding(data, size), 0);
     std::vector<MouseEvent> events;
     while (!reader.Gone())
     {

@@ -447,9 +447,17 @@ bool EvdevBackend::Poll(MouseEvent& event)
     {
         taken.clear();
         next = 0;
-        const std::lock_guard<std::mutex> guard(handover.lock);
-        taken.swap(handover.events);
-        PrintNotices();
+        std::vector<std::string> notices;
+        {
+            const std::lock_guard<std::mutex> guard(handover.lock);
+            taken.swap(handover.events);
+            notices.swap(handover.notices);
+        }
+        // Printed by the main thread, between the game's own lines.
+        for (const std::string& notice : notices)
+        {
+            std::cout << notice << std::endl;
+        }
     }
     if (next == taken.size())
     {
@@ -457,16 +465,6 @@ bool EvdevBackend::Poll(MouseEvent& event)
     }
     event = taken[next++];
     return true;
-}
-
-// Printed by the main thread, between the game's own lines.
-void EvdevBackend::PrintNotices()
-{
-    for (const std::string& notice : handover.notices)
-    {
-        std::cout << notice << std::endl;
-    }
-    handover.notices.clear();
 }
 
 void EvdevBackend::StopReading()

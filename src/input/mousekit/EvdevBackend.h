@@ -84,7 +84,6 @@ private:
     void Arrive(const std::string& node, const std::string& where, std::string name,
                 std::vector<MouseEvent>& arrived);
     void Hand(std::vector<MouseEvent>& events);
-    void PrintNotices();
 
     std::vector<OpenedMouse> adopted;
 

@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <linux/input.h>
 #include <pwd.h>
 #include <sstream>
@@ -417,67 +419,107 @@ std::string ReadAsThePlayer()
     return report;
 }
 
-// The player outside the input group and without the game's udev rule: the node exists
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;)
+    {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// The player outside the input group and without the game's udev rule: a node exists
 // but its mode denies reading. Root reads anything, so when run as root the backend runs
 // in a child that has become "nobody"; the kernel then refuses the open with EACCES
 // exactly as it would for them.
-TEST_F(EvdevUdevTest, AReaderWithoutPermissionIsToldAboutTheUdevRuleAndTheInputGroup)
+class EvdevPermissionTest : public EvdevUdevTest
+{
+protected:
+    // The test bed stays open to the player, down to umockdev's own sockets and a
+    // folder where its udev listener makes its own; only the locked nodes are closed.
+    void OpenTheBedTo(const std::vector<std::string>& lockedNodes)
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Root()))
+        {
+            if (entry.is_directory())
+            {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms(0755));
+            }
+            else if (entry.is_socket())
+            {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms(0777));
+            }
+            else if (entry.is_regular_file())
+            {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
+            }
+        }
+        std::filesystem::permissions(Root(), std::filesystem::perms(01777));
+        for (const std::string& node : lockedNodes)
+        {
+            std::filesystem::permissions(Root() / node, std::filesystem::perms::none);
+        }
+    }
+
+    // Runs `play` as the player in a child and returns what it reported. `play` gets the
+    // child's end of a pipe that it writes a byte to once it is ready for `then`, the
+    // parent's next step; without a `then`, the pipe is not used.
+    template <typename Play>
+    std::string AsThePlayer(Play play, const std::function<void()>& then = {})
+    {
+        const passwd* nobody = getpwnam("nobody");
+        if (geteuid() == 0 && nobody == nullptr)
+        {
+            ADD_FAILURE() << "no unprivileged user to run as";
+            return {};
+        }
+        int channel[2];
+        EXPECT_EQ(pipe(channel), 0);
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        EXPECT_GE(child, 0);
+        if (child == 0)
+        {
+            close(channel[0]);
+            close(ready[0]);
+            std::string report = "could not drop root";
+            if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+                                   setuid(nobody->pw_uid) == 0))
+            {
+                report = play(ready[1]);
+            }
+            const bool sent = write(channel[1], report.data(), report.size()) ==
+                              static_cast<ssize_t>(report.size());
+            _exit(sent ? 0 : 1);
+        }
+        close(channel[1]);
+        close(ready[1]);
+        char go = 0;
+        if (then && read(ready[0], &go, 1) == 1)
+        {
+            then();
+        }
+        const std::string report = ReadAll(channel[0]);
+        close(channel[0]);
+        close(ready[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        return report;
+    }
+};
+
+TEST_F(EvdevPermissionTest, AReaderWithoutPermissionIsToldAboutTheUdevRuleAndTheInputGroup)
 {
     InputDevice mouse = Device(0, "Locked Mouse");
     mouse.contents = MoveX(1);
     Plug(mouse);
-    // The rest of the test bed stays open to the player, down to umockdev's own sockets.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(Root()))
-    {
-        if (entry.is_directory())
-        {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms(0755));
-        }
-        else if (entry.is_socket())
-        {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms(0777));
-        }
-        else if (entry.is_regular_file())
-        {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms(0644));
-        }
-    }
-    std::filesystem::permissions(Root(), std::filesystem::perms(0755));
-    std::filesystem::permissions(Root() / "dev/input/event0", std::filesystem::perms::none);
-    const passwd* nobody = getpwnam("nobody");
-    if (geteuid() == 0 && nobody == nullptr)
-    {
-        GTEST_SKIP() << "no unprivileged user to run as";
-    }
+    OpenTheBedTo({"dev/input/event0"});
 
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        close(channel[0]);
-        std::string report = "could not drop root";
-        if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
-                               setuid(nobody->pw_uid) == 0))
-        {
-            report = ReadAsThePlayer();
-        }
-        const bool sent =
-            write(channel[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string report;
-    char chunk[256];
-    for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;)
-    {
-        report.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string report = AsThePlayer([](int) { return ReadAsThePlayer(); });
 
     EXPECT_THAT(report, ::testing::StartsWith("0|No permission to read the mice under /dev/input: "
                                               "install the game's udev rule "
@@ -485,5 +527,58 @@ TEST_F(EvdevUdevTest, AReaderWithoutPermissionIsToldAboutTheUdevRuleAndTheInputG
     EXPECT_THAT(report, ::testing::HasSubstr("|/dev/input/event0 refused: No permission: install "
                                              "the game's udev rule 70-tinkerfell-mice.rules"));
     EXPECT_THAT(report, ::testing::HasSubstr("add yourself to the input group"));
+}
+
+// Plugging in a mouse the player may not read is mentioned once on the game's output,
+// with the fix; the next readable mouse still arrives, with the first free number.
+TEST_F(EvdevPermissionTest, AMousePluggedInWithoutPermissionIsMentionedOnceWithTheFix)
+{
+    InputDevice locked = Device(5, "Locked Mouse");
+    locked.contents = MoveX(1);
+    const std::string lockedNode = Plug(locked);
+    OpenTheBedTo({"dev/input/event5"});
+
+    const auto play = [](int ready)
+    {
+        int output[2];
+        if (pipe2(output, O_NONBLOCK) != 0 || dup2(output[1], STDOUT_FILENO) < 0)
+        {
+            return std::string("no output pipe");
+        }
+        EvdevBackend backend;
+        const int count = backend.Init();
+        const char go = 'g';
+        if (write(ready, &go, 1) != 1)
+        {
+            return std::string("parent not told");
+        }
+        std::string arrivals = std::to_string(count);
+        for (const MouseEvent& event : Await(backend, 1))
+        {
+            arrivals += event.kind == MouseEventKind::Connect ? " Connect " : " other ";
+            arrivals += std::to_string(event.device) + " " + backend.DeviceName(event.device);
+        }
+        std::cout.flush();
+        return arrivals + "|" + ReadAll(output[0]);
+    };
+    // The locked mouse is unplugged and plugged in twice; then a mouse the player may read.
+    const std::string report =
+        AsThePlayer(play,
+                    [&]
+                    {
+                        for (int replug = 0; replug < 2; ++replug)
+                        {
+                            umockdev_testbed_uevent(bed, lockedNode.c_str(), "remove");
+                            umockdev_testbed_uevent(bed, lockedNode.c_str(), "add");
+                        }
+                        InputDevice open = Device(6, "Open Mouse");
+                        open.contents = MoveX(2);
+                        Plug(open);
+                    });
+
+    EXPECT_EQ(report, "0 Connect 0 Open Mouse|The mouse \"Locked Mouse\" at /dev/input/event5 "
+                      "cannot be read: install the game's udev rule 70-tinkerfell-mice.rules "
+                      "(the game's package does) and replug the mouse, or add yourself to the "
+                      "input group (then log in again).\n");
 }
 } // namespace
