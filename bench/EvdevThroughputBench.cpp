@@ -27,18 +27,22 @@ constexpr int MouseCount = 16;
 constexpr long ReportsPerSecond = 8000;
 constexpr int Frames = 1000;
 constexpr auto FrameLength = std::chrono::milliseconds(10);
-constexpr auto FeedStep = std::chrono::milliseconds(1);
 // Each report moves its mouse 1 count right and 2 down, so the records' sums count them.
 constexpr int StepX = 1;
 constexpr int StepY = 2;
 
 using Clock = std::chrono::steady_clock;
 
-double ThreadCpuMicroseconds()
+double CpuMicroseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+double ThreadCpuMicroseconds()
+{
+    return CpuMicroseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 std::vector<char> Reports(std::size_t count)
@@ -58,7 +62,10 @@ std::vector<char> Reports(std::size_t count)
 class Feeder
 {
 public:
-    explicit Feeder(std::vector<int> pipes) : writers(std::move(pipes)), chunk(Reports(256)) {}
+    Feeder(std::vector<int> pipes, std::chrono::microseconds step)
+        : writers(std::move(pipes)), chunk(Reports(256)), feedStep(step)
+    {
+    }
     ~Feeder()
     {
         running = false;
@@ -79,13 +86,14 @@ public:
         thread.join();
     }
     long Written() const { return written.load(); }
+    double CpuMicroseconds() const { return cpu.load(); }
 
 private:
     void Run()
     {
         const Clock::time_point start = Clock::now();
         std::vector<long> sent(writers.size(), 0);
-        for (Clock::time_point next = start; running; next += FeedStep)
+        for (Clock::time_point next = start; running; next += feedStep)
         {
             std::this_thread::sleep_until(next);
             const auto elapsed =
@@ -97,6 +105,7 @@ private:
                 sent[mouse] = due;
             }
         }
+        cpu = ThreadCpuMicroseconds();
     }
 
     void Send(std::size_t mouse, long reports)
@@ -120,7 +129,9 @@ private:
     std::vector<int> writers;
     std::vector<char> chunk;
     std::atomic<bool> running{true};
+    std::chrono::microseconds feedStep;
     std::atomic<long> written{0};
+    std::atomic<double> cpu{0};
     std::thread thread;
 };
 
@@ -170,7 +181,9 @@ void EvdevSixteenMiceAt8kHz(benchmark::State& state)
             state.SkipWithError("the backend took no mouse");
             return;
         }
-        Feeder feeder(writers);
+        Feeder feeder(writers, std::chrono::microseconds(state.range(0)));
+        const double processStart = CpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainStart = ThreadCpuMicroseconds();
         std::vector<double> cpu;
         std::vector<double> wall;
         std::vector<double> events;
@@ -194,6 +207,10 @@ void EvdevSixteenMiceAt8kHz(benchmark::State& state)
             before = applied;
         }
         feeder.Stop();
+        // The reading thread's share: the process's time but the main thread's and the
+        // feeder's.
+        const double readerCpu = CpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart -
+                                 (ThreadCpuMicroseconds() - mainStart) - feeder.CpuMicroseconds();
         // What is still on its way arrives; nothing may be missing.
         const long written = feeder.Written();
         for (const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
@@ -214,12 +231,27 @@ void EvdevSixteenMiceAt8kHz(benchmark::State& state)
         state.counters["events_per_frame"] = Mean(events);
         state.counters["backlog_reports_max"] = *std::max_element(backlog.begin(), backlog.end());
         state.counters["backlog_reports_mean"] = Mean(backlog);
+        // Frames that ended with more than a frame's worth of reports still on their way.
+        const double frameOfReports = MouseCount * ReportsPerSecond / 100.0;
+        state.counters["frames_behind"] = static_cast<double>(
+            std::count_if(backlog.begin(), backlog.end(),
+                          [&](double reports) { return reports > frameOfReports; }));
+        state.counters["reader_cpu_us_per_frame"] = readerCpu / Frames;
+        state.counters["feeder_cpu_us_per_frame"] = feeder.CpuMicroseconds() / Frames;
         state.counters["reports_written"] = static_cast<double>(written);
         state.counters["rate_per_mouse"] =
             static_cast<double>(written) / MouseCount / (static_cast<double>(Frames) * 0.01);
     }
 }
-BENCHMARK(EvdevSixteenMiceAt8kHz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The feeder writes every mouse's due reports each millisecond, or each report on its own
+// (every 125 µs), as a real mouse's kernel node delivers them.
+BENCHMARK(EvdevSixteenMiceAt8kHz)
+    ->ArgName("feed_step_us")
+    ->Arg(1000)
+    ->Arg(125)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,8 @@ constexpr std::size_t WordDigits = WordBits / 4;
 constexpr std::size_t MaxCapabilityBytes = 4096;
 constexpr std::size_t EventNameDigits = 9;
 constexpr int ReadyAtOnce = 32;
+// At 8,000 reports a second, a millisecond brings 8 reports (24 events) per mouse.
+constexpr std::chrono::microseconds GatherTime{1000};
 
 // The epoll keys of the descriptors that are not mice; a mouse's key is its number.
 constexpr std::uint64_t StopKey = UINT64_MAX;
@@ -324,7 +327,10 @@ void EvdevBackend::Watch(const EvdevMouseReader& reader)
 }
 
 // The reading thread: waits for any mouse, udev or the stop signal, and hands over what
-// it translated after each wake-up.
+// it translated after each wake-up. A fast mouse would wake it for every report, 8,000
+// times a second; pausing a moment after reading lets the reports gather instead, while
+// the kernel's buffer (a few hundred events per reader) still holds several times what
+// arrives meanwhile.
 void EvdevBackend::Run()
 {
     std::vector<MouseEvent> events;
@@ -336,6 +342,7 @@ void EvdevBackend::Run()
         {
             return;
         }
+        bool readMice = false;
         for (int i = 0; i < count; ++i)
         {
             const std::uint64_t key = ready[i].data.u64;
@@ -352,9 +359,14 @@ void EvdevBackend::Run()
                 // A reader that found its mouse gone has closed its descriptor, which
                 // also took it out of the epoll set.
                 readers[key]->Read(events);
+                readMice = true;
             }
         }
         Hand(events);
+        if (readMice)
+        {
+            std::this_thread::sleep_for(GatherTime);
+        }
     }
 }
 
