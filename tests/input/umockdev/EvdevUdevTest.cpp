@@ -4,6 +4,7 @@
 // /dev and udev's socket into the test bed.
 #include "input/mousekit/EvdevBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -212,6 +213,48 @@ TEST_F(EvdevUdevTest, FindsOnlyTheMiceInNodeNumberOrder)
     std::sort(events.begin(), events.end(),
               [](const MouseEvent& a, const MouseEvent& b) { return a.device < b.device; });
     EXPECT_EQ(events, (Events{Motion(0, 0, 2), Motion(1, 0, 10)}));
+}
+
+// The descriptors of this process that are open on `path`.
+std::vector<int> DescriptorsOn(const std::filesystem::path& path)
+{
+    const std::filesystem::path target = std::filesystem::canonical(path);
+    std::vector<int> found;
+    std::error_code error;
+    for (const auto& link : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        if (std::filesystem::read_symlink(link.path(), error) == target)
+        {
+            found.push_back(std::stoi(link.path().filename().string()));
+        }
+    }
+    return found;
+}
+
+TEST_F(EvdevUdevTest, OpensReadOnlyNonBlockingAndReleasesOnQuit)
+{
+    Plug(Device(0, "Mouse"));
+    const std::filesystem::path node = Root() / "dev/input/event0";
+    const std::vector<int> before = DescriptorsOn(node);
+    EvdevBackend backend;
+    ASSERT_EQ(backend.Init(), 1);
+    ASSERT_EQ(backend.Init(), 1);
+    std::vector<int> readers = DescriptorsOn(node);
+    readers.erase(std::remove_if(readers.begin(), readers.end(),
+                                 [&](int fd)
+                                 { return std::count(before.begin(), before.end(), fd) > 0; }),
+                  readers.end());
+    ASSERT_EQ(readers.size(), 1u) << "one reader, none left over from the first Init";
+    EXPECT_EQ(fcntl(readers[0], F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDONLY | O_NONBLOCK);
+    EXPECT_EQ(fcntl(readers[0], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+
+    Send(0, MoveX(1) + MoveX(2));
+    ASSERT_EQ(Await(backend, 1).size(), 1u);
+    backend.Quit();
+    MouseEvent event;
+    EXPECT_FALSE(backend.Poll(event)) << "events queued before Quit must not survive it";
+    EXPECT_EQ(DescriptorsOn(node), before);
+    EXPECT_EQ(backend.DeviceName(0), MouseBackend::UnnamedDevice);
 }
 
 struct CapabilityCase
