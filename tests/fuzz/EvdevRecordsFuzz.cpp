@@ -1,54 +1,41 @@
 // Feeds arbitrary bytes to the evdev reader as what one mouse's device node delivered,
 // record after record, then the end of the node (an unplugged mouse). It must only ever
 // report mouse 0, never a motion of 0, and say the mouse is gone once, last.
-#include "input/mousekit/EvdevBackend.h"
+#include "input/mousekit/EvdevMouseReader.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-// A fake /dev/input and /sys/class/input holding one mouse, made once per process.
-const std::filesystem::path& Root()
+// The fake device node: a file in memory that ends where the input ends.
+int NodeHolding(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path root = []
+    const int fd = memfd_create("tinkerfell-evdev-fuzz", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) ||
+        lseek(fd, 0, SEEK_SET) != 0)
     {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                             ("tinkerfell-evdev-fuzz-" + std::to_string(getpid()));
-        const std::filesystem::path device = folder / "sys/event0/device";
-        std::filesystem::create_directories(device / "capabilities");
-        std::filesystem::create_directories(folder / "dev");
-        std::ofstream(device / "name") << "Fuzzed mouse\n";
-        std::ofstream(device / "capabilities/rel") << "1943\n";
-        std::ofstream(device / "capabilities/key") << "70000 0 0 0 0\n";
-        return folder;
-    }();
-    return root;
+        std::abort();
+    }
+    return fd;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(Root() / "dev/event0", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    EvdevBackend backend((Root() / "dev").string(), (Root() / "sys").string());
-    if (backend.Init() != 1)
+    EvdevMouseReader reader(NodeHolding(data, size), 0);
+    std::vector<MouseEvent> events;
+    while (!reader.Gone())
     {
-        std::abort();
+        reader.Read(events);
     }
-    MouseEvent event;
+    reader.Disconnect(events);
     bool gone = false;
-    for (int quiet = 0; quiet < 3;)
+    for (const MouseEvent& event : events)
     {
-        if (!backend.Poll(event))
-        {
-            ++quiet;
-            continue;
-        }
         if (gone || event.device != 0 ||
             (event.kind == MouseEventKind::RelativeMotion && event.value == 0))
         {
@@ -56,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         gone = event.kind == MouseEventKind::Disconnect;
     }
-    backend.Quit();
+    if (!gone)
+    {
+        std::abort();
+    }
     return 0;
 }
