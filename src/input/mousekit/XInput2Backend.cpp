@@ -400,7 +400,9 @@ std::string XInput2Backend::DeviceName(int device) const
 
 bool XInput2Backend::Poll(MouseEvent& event)
 {
-    while (queue.empty() && display && XPending(display) > 0)
+    // What Xlib has already read is taken first: asking the server's socket costs system
+    // calls, once per batch rather than once per event.
+    while (queue.empty() && display && (XQLength(display) > 0 || XPending(display) > 0))
     {
         ReadOneEvent();
     }
