@@ -5,6 +5,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "input/DeviceSensitivity.h"
 #include "input/mousekit/MouseKit.h"
 #include "state/StateManager.h"
 
@@ -181,6 +182,8 @@ int Application::Start()
         MouseKit::ReadSettings(playerSettings.Read(MouseKit::SettingsName));
     fixedFrameTime = kitSettings.scriptFrameTime;
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
+    inputManager->SetSensitivity(
+        DeviceSensitivity::Read(playerSettings.Read(DeviceSensitivity::SettingsName)));
     if (!inputManager->Init())
     {
         return Fail("Error: Couldn't initialize InputManager!\n");

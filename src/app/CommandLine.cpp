@@ -80,20 +80,47 @@ std::string TakeBorderless(CommandLine& command, const std::string&)
     return TakeMode(command, WindowOverrides::Borderless);
 }
 
+// Of the answers that play nothing, the one that says the most wins: the help, then the
+// device check, then the version.
+int Weight(CommandLine::Action action)
+{
+    switch (action)
+    {
+    case CommandLine::Action::ShowHelp:
+        return 3;
+    case CommandLine::Action::ListDevices:
+        return 2;
+    case CommandLine::Action::ShowVersion:
+        return 1;
+    case CommandLine::Action::Play:
+    case CommandLine::Action::Refuse:
+        break;
+    }
+    return 0;
+}
+
+std::string Ask(CommandLine& command, CommandLine::Action action)
+{
+    if (Weight(action) > Weight(command.action))
+    {
+        command.action = action;
+    }
+    return "";
+}
+
 std::string TakeHelp(CommandLine& command, const std::string&)
 {
-    command.action = CommandLine::Action::ShowHelp;
-    return "";
+    return Ask(command, CommandLine::Action::ShowHelp);
 }
 
 std::string TakeVersion(CommandLine& command, const std::string&)
 {
-    // Asked for both, the help says the more.
-    if (command.action != CommandLine::Action::ShowHelp)
-    {
-        command.action = CommandLine::Action::ShowVersion;
-    }
-    return "";
+    return Ask(command, CommandLine::Action::ShowVersion);
+}
+
+std::string TakeListDevices(CommandLine& command, const std::string&)
+{
+    return Ask(command, CommandLine::Action::ListDevices);
 }
 
 const Option Options[] = {
@@ -101,6 +128,9 @@ const Option Options[] = {
     {"--fullscreen", nullptr, "play full screen", TakeFullScreen},
     {"--borderless", nullptr, "play in a window without border or title bar", TakeBorderless},
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
+    {"--list-devices", nullptr,
+     "list every mouse and gamepad the game can see, and how to make it work, then quit",
+     TakeListDevices},
     {"--help", nullptr, "show this help and quit", TakeHelp},
     {"--version", nullptr, "show the game's version and quit", TakeVersion},
 };
@@ -190,6 +220,7 @@ int CommandLine::Answer(std::ostream& out, std::ostream& errors) const
         errors << "tinkerfell: " << problem << "\nTry 'tinkerfell --help'.\n";
         return UsageError;
     case Action::Play:
+    case Action::ListDevices:
         break;
     }
     return 0;

@@ -17,6 +17,8 @@ public:
         Play,
         ShowHelp,
         ShowVersion,
+        // Show every input device the game can see, and how to make the unreadable ones work.
+        ListDevices,
         // The arguments make no sense: say why, and play nothing.
         Refuse
     };

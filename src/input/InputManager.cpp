@@ -1,5 +1,8 @@
 #include "input/InputManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iostream>
 
 namespace
@@ -10,61 +13,137 @@ int WrappingAdd(int sum, int value)
 {
     return static_cast<int>(static_cast<unsigned>(sum) + static_cast<unsigned>(value));
 }
+
+// The whole counts of a movement at a device's sensitivity; what is left of a count waits
+// for the next movement, so that slow hands on a scaled-down mouse still move.
+int Scaled(int counts, double& carry, double sensitivity)
+{
+    if (sensitivity == 1.0)
+    {
+        return counts;
+    }
+    const double exact = static_cast<double>(counts) * sensitivity + carry;
+    const double whole =
+        std::clamp(std::trunc(exact), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    carry = exact - whole;
+    return static_cast<int>(whole);
+}
 } // namespace
 
-InputManager::InputManager(std::unique_ptr<MouseBackend> mouseKit) : kit(std::move(mouseKit)) {}
+InputManager::InputManager(std::unique_ptr<MouseBackend> mouseKit)
+{
+    AddSource(std::move(mouseKit));
+}
 
 InputManager::~InputManager()
 {
     Release();
 }
 
+void InputManager::AddSource(std::unique_ptr<MouseBackend> source)
+{
+    if (source)
+    {
+        sources.push_back(std::move(source));
+    }
+}
+
+void InputManager::SetSensitivity(DeviceSensitivity deviceSensitivity)
+{
+    sensitivity = std::move(deviceSensitivity);
+    for (const auto& [number, mouse] : mice)
+    {
+        controllers[static_cast<std::size_t>(number)].sensitivity = sensitivity.For(mouse->name);
+    }
+}
+
 void InputManager::Release()
 {
     mice.clear();
+    controllers.clear();
+    numbers.clear();
     mouseCount = 0;
-    if (kit)
+    for (const auto& source : sources)
     {
-        kit->Quit();
+        source->Quit();
     }
 }
 
 bool InputManager::Init()
 {
     Release();
-    if (!kit)
+    numbers.resize(sources.size());
+    for (std::size_t source = 0; source < sources.size(); ++source)
     {
-        return false;
+        const int count = sources[source]->Init();
+        for (int device = 0; device < count; ++device)
+        {
+            AddController(source, device);
+        }
     }
-    mouseCount = kit->Init();
     if (mouseCount < 1)
     {
-        mouseCount = 0;
         return false;
     }
     std::cout << "Mouse Devices: \n";
-    for (int number = 0; number < mouseCount; ++number)
+    for (const auto& [number, mouse] : mice)
     {
-        auto mouse = std::make_unique<MouseState>(number, kit->DeviceName(number));
         std::cout << number << ": " << mouse->name << '\n';
-        mice.emplace(number, std::move(mouse));
     }
     return true;
 }
 
-void InputManager::Update()
+int InputManager::AddController(std::size_t source, int device)
 {
-    if (!kit)
+    const int number = mouseCount++;
+    auto mouse = std::make_unique<MouseState>(number, sources[source]->DeviceName(device));
+    controllers.push_back(Controller{sensitivity.For(mouse->name)});
+    mice.emplace(number, std::move(mouse));
+    std::vector<int>& numbersOfSource = numbers[source];
+    const auto slot = static_cast<std::size_t>(device);
+    if (numbersOfSource.size() <= slot)
+    {
+        numbersOfSource.resize(slot + 1, -1);
+    }
+    numbersOfSource[slot] = number;
+    return number;
+}
+
+void InputManager::Arrive(std::size_t source, int device)
+{
+    const std::vector<int>& known = numbers[source];
+    if (device < 0 || (static_cast<std::size_t>(device) < known.size() &&
+                       known[static_cast<std::size_t>(device)] >= 0))
     {
         return;
     }
-    MouseEvent event;
-    while (kit->Poll(event))
+    const int number = AddController(source, device);
+    std::cout << "Connected: " << number << ": " << mice[number]->name << '\n';
+}
+
+void InputManager::Update()
+{
+    for (std::size_t source = 0; source < sources.size() && source < numbers.size(); ++source)
     {
-        const auto found = mice.find(event.device);
-        if (found != mice.end() && found->second->connected)
+        MouseEvent event;
+        while (sources[source]->Poll(event))
         {
-            Apply(event, *found->second);
+            if (event.kind == MouseEventKind::Connect)
+            {
+                Arrive(source, event.device);
+                continue;
+            }
+            const std::vector<int>& known = numbers[source];
+            const auto slot = static_cast<std::size_t>(event.device);
+            if (event.device < 0 || slot >= known.size() || known[slot] < 0)
+            {
+                continue;
+            }
+            MouseState& mouse = *mice[known[slot]];
+            if (mouse.connected)
+            {
+                Apply(event, controllers[static_cast<std::size_t>(known[slot])], mouse);
+            }
         }
     }
 }
@@ -75,8 +154,20 @@ MouseState* InputManager::GetMouse(int number)
     return found == mice.end() ? nullptr : found->second.get();
 }
 
-void InputManager::Apply(const MouseEvent& event, MouseState& mouse)
+void InputManager::Apply(const MouseEvent& event, Controller& controller, MouseState& mouse)
 {
+    int motion = 0;
+    if (event.kind == MouseEventKind::RelativeMotion && (event.item == 0 || event.item == 1))
+    {
+        motion = Scaled(event.value, event.item == 0 ? controller.carryX : controller.carryY,
+                        controller.sensitivity);
+        if (motion == 0)
+        {
+            // Less than a count so far: as far as the game can tell, nothing moved.
+            return;
+        }
+    }
+
     mouse.previousX = mouse.x;
     mouse.previousY = mouse.y;
     mouse.previousWheel = mouse.wheel;
@@ -99,11 +190,11 @@ void InputManager::Apply(const MouseEvent& event, MouseState& mouse)
     case MouseEventKind::RelativeMotion:
         if (event.item == 0)
         {
-            mouse.x = WrappingAdd(mouse.x, event.value);
+            mouse.x = WrappingAdd(mouse.x, motion);
         }
         else if (event.item == 1)
         {
-            mouse.y = WrappingAdd(mouse.y, event.value);
+            mouse.y = WrappingAdd(mouse.y, motion);
         }
         break;
     case MouseEventKind::Scroll:
@@ -116,6 +207,7 @@ void InputManager::Apply(const MouseEvent& event, MouseState& mouse)
         mouse.connected = false;
         break;
     case MouseEventKind::AbsoluteMotion:
+    case MouseEventKind::Connect:
         break;
     }
 }

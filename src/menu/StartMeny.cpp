@@ -61,6 +61,17 @@ void StartMeny::Init()
     }
 }
 
+// Controllers plugged in while the menu shows are looked after from their first frame: a
+// sideways push since they arrived joins them.
+void StartMeny::TakeInNewControllers()
+{
+    for (int n = static_cast<int>(mice.size()); n < inputManager->GetMouseCount(); ++n)
+    {
+        mice.push_back(inputManager->GetMouse(n));
+        seenX.push_back(0);
+    }
+}
+
 void StartMeny::MakeStartBox()
 {
     const ContentImage* mask = contentManager->GetImage("startbutton_kollision");
@@ -109,6 +120,7 @@ void StartMeny::Update(float frameTime)
 void StartMeny::HandleJoining()
 {
     inputManager->Update();
+    TakeInNewControllers();
     for (int n = 0; n < static_cast<int>(mice.size()); ++n)
     {
         MouseState* mouse = mice[static_cast<std::size_t>(n)];

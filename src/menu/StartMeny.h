@@ -25,8 +25,8 @@ public:
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
-    // Joins a robot for every mouse that moved sideways since the last frame and has none;
-    // removes the robots of unplugged mice.
+    // Joins a robot for every mouse that moved sideways since the last frame and has none
+    // (controllers plugged in meanwhile included); removes the robots of unplugged mice.
     void HandleJoining();
 
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
@@ -50,6 +50,7 @@ public:
 
 private:
     void MakeStartBox();
+    void TakeInNewControllers();
     bool MovedSideways(int mouseNumber);
     void Join(int mouseNumber);
     void Remove(Player* robot);

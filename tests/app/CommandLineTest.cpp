@@ -46,6 +46,7 @@ constexpr CommandLine::Action Play = CommandLine::Action::Play;
 constexpr CommandLine::Action Refuse = CommandLine::Action::Refuse;
 constexpr CommandLine::Action Help = CommandLine::Action::ShowHelp;
 constexpr CommandLine::Action Version = CommandLine::Action::ShowVersion;
+constexpr CommandLine::Action ListDevices = CommandLine::Action::ListDevices;
 
 INSTANTIATE_TEST_SUITE_P(
     DataFolder, CommandLineParse,
@@ -70,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{"--help=yes"}, Refuse, "", "--help takes no value"},
                       ParseCase{{"--version="}, Refuse, "", "--version takes no value"},
                       ParseCase{{"--help", "--help"}, Refuse, "", "--help is given twice"},
-                      ParseCase{{"--help", "me"}, Refuse, "", "unexpected argument 'me'"}));
+                      ParseCase{{"--help", "me"}, Refuse, "", "unexpected argument 'me'"},
+                      ParseCase{{"--list-devices"}, ListDevices, "", ""},
+                      ParseCase{{"--version", "--list-devices"}, ListDevices, "", ""},
+                      ParseCase{{"--list-devices", "--version"}, ListDevices, "", ""},
+                      ParseCase{{"--list-devices", "--help"}, Help, "", ""},
+                      ParseCase{{"--data", "x", "--list-devices"}, ListDevices, "x", ""},
+                      ParseCase{
+                          {"--list-devices=all"}, Refuse, "", "--list-devices takes no value"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Unknown, CommandLineParse,
@@ -206,7 +214,7 @@ TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
     EXPECT_EQ(out.str(), CommandLine::Usage());
     EXPECT_EQ(LinesStartingWith(out.str(), "Usage: tinkerfell "), 1) << out.str();
     for (const char* option : {"--window WxH ", "--fullscreen ", "--borderless ", "--data DIR ",
-                               "--help ", "--version "})
+                               "--list-devices ", "--help ", "--version "})
     {
         EXPECT_EQ(LinesStartingWith(out.str(), std::string("  ") + option), 1) << option << " in\n"
                                                                                << out.str();

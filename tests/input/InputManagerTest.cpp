@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -187,3 +188,149 @@ TEST_F(InputManagerWithFakeKit, InitStartsAfreshAndDestructionShutsTheKitDown)
     EXPECT_EQ(quits, 1);
 }
 } // namespace
+
+namespace
+{
+// A mouse kit and a second source of controllers (gamepads, say) side by side.
+class InputManagerWithTwoSources : public InputManagerWithFakeKit
+{
+protected:
+    InputManagerWithTwoSources()
+    {
+        auto owned = std::make_unique<FakeMouseKit>(std::vector<std::string>{"Pad"});
+        pads = owned.get();
+        input->AddSource(std::move(owned));
+    }
+
+    std::string UpdateOutput()
+    {
+        testing::internal::CaptureStdout();
+        input->Update();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    FakeMouseKit* pads;
+};
+} // namespace
+
+TEST_F(InputManagerWithTwoSources, ListsTheMiceFirstAndTheOtherControllersAfterThem)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(input->Init());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mouse Devices: \n0: Left hand\n1: Right hand\n2: Pad\n");
+    pads->Queue(MouseEventKind::RelativeMotion, 0, 0, 4);
+    kit->Queue(MouseEventKind::Button, 0, 0, 1);
+    input->Update();
+    EXPECT_EQ(input->GetMouse(2)->x, 4);
+    EXPECT_TRUE(input->GetMouse(0)->left);
+    EXPECT_EQ(input->GetMouse(0)->x, 0);
+}
+
+TEST_F(InputManagerWithTwoSources, EitherSourceAloneIsEnough)
+{
+    kit->names.clear();
+    EXPECT_TRUE(InitQuietly());
+    EXPECT_EQ(input->GetMouse(0)->name, "Pad");
+    pads->names.clear();
+    EXPECT_FALSE(InitQuietly());
+    EXPECT_EQ(input->GetMouseCount(), 0);
+}
+
+TEST_F(InputManagerWithTwoSources, ArrivalsTakeTheNextNumberAndNumbersAreNeverReused)
+{
+    ASSERT_TRUE(InitQuietly());
+    const int secondPad = pads->Plug("Second pad");
+    EXPECT_EQ(UpdateOutput(), "Connected: 3: Second pad\n");
+    ASSERT_EQ(input->GetMouseCount(), 4);
+    EXPECT_EQ(input->GetMouse(3)->name, "Second pad");
+
+    // A mouse unplugged keeps its number; the next arrival gets a new one.
+    kit->Queue(MouseEventKind::Disconnect, 1);
+    const int thirdMouse = kit->Plug("Friend's mouse");
+    kit->Queue(MouseEventKind::RelativeMotion, thirdMouse, 0, -6);
+    pads->Queue(MouseEventKind::RelativeMotion, secondPad, 1, 2);
+    EXPECT_EQ(UpdateOutput(), "Connected: 4: Friend's mouse\n");
+    EXPECT_FALSE(input->GetMouse(1)->connected);
+    EXPECT_EQ(input->GetMouse(4)->x, -6) << "events in the same update as the arrival count";
+    EXPECT_EQ(input->GetMouse(3)->y, 2);
+
+    // A source that says twice that the same device arrived still makes one controller.
+    kit->Queue(MouseEventKind::Connect, thirdMouse);
+    EXPECT_EQ(UpdateOutput(), "");
+    EXPECT_EQ(input->GetMouseCount(), 5);
+}
+
+TEST_F(InputManagerWithFakeKit, SensitivityScalesMotionAndCarriesTheFractions)
+{
+    DeviceSensitivity sensitivity;
+    sensitivity.Set("Left hand", 0.25);
+    sensitivity.Set("Righthand", 3.0); // spaces in the name do not matter
+    input->SetSensitivity(sensitivity);
+    ASSERT_TRUE(InitQuietly());
+    MouseState& slow = *input->GetMouse(0);
+    MouseState& fast = *input->GetMouse(1);
+
+    struct Step
+    {
+        int counts;
+        int slowX; // where the scaled-down mouse stands after the step
+    };
+    // Four slow counts make one; going back uses up what was carried first.
+    const Step steps[] = {{1, 0}, {1, 0}, {1, 0}, {1, 1}, {2, 1}, {-1, 1}, {-2, 1}, {-3, 0}};
+    for (const Step& step : steps)
+    {
+        kit->Queue(MouseEventKind::RelativeMotion, 0, 0, step.counts);
+        kit->Queue(MouseEventKind::RelativeMotion, 1, 0, step.counts);
+        input->Update();
+        EXPECT_EQ(slow.x, step.slowX) << "after " << step.counts;
+    }
+    EXPECT_EQ(fast.x, 3 * (1 + 1 + 1 + 1 + 2 - 1 - 2 - 3));
+
+    // A movement of less than a count is no event: the previous fields stay as they were.
+    kit->Queue(MouseEventKind::Button, 0, 0, 1);
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 1, 1);
+    input->Update();
+    EXPECT_EQ(slow.y, 0);
+    EXPECT_TRUE(slow.left);
+    EXPECT_FALSE(slow.previousLeft);
+}
+
+TEST_F(InputManagerWithFakeKit, SensitivityKeepsHugeMovementsInRange)
+{
+    DeviceSensitivity sensitivity;
+    sensitivity.Set("Left hand", 100.0);
+    input->SetSensitivity(sensitivity);
+    ASSERT_TRUE(InitQuietly());
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, INT_MAX);
+    input->Update();
+    EXPECT_EQ(input->GetMouse(0)->x, INT_MAX);
+}
+
+TEST(DeviceSensitivity, ReadsFactorsByNameAndRefusesNonsense)
+{
+    IniFile file;
+    std::istringstream text("[Sensitivity]\n"
+                            "Razer DeathAdder = 0.05\n"
+                            "Office Mouse = 2\n"
+                            "Zero Mouse = 0\n"
+                            "Backwards Mouse = -1\n"
+                            "Wild Mouse = 1000\n"
+                            "Word Mouse = fast\n"
+                            "[Gamepads]\nSpeed = 3\n");
+    file.Read(text);
+    testing::internal::CaptureStdout();
+    const DeviceSensitivity sensitivity = DeviceSensitivity::Read(file);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(sensitivity.For("Razer DeathAdder"), 0.05f);
+    EXPECT_DOUBLE_EQ(sensitivity.For("Office Mouse"), 2.0);
+    EXPECT_DOUBLE_EQ(sensitivity.For("Unlisted Mouse"), 1.0);
+    EXPECT_DOUBLE_EQ(sensitivity.For("Speed"), 1.0) << "another section's keys are no devices";
+    for (const char* refused : {"ZeroMouse", "BackwardsMouse", "WildMouse", "WordMouse"})
+    {
+        EXPECT_DOUBLE_EQ(sensitivity.For(refused), 1.0) << refused;
+        EXPECT_NE(said.find(std::string("\"") + refused + "\" must be a number above 0"),
+                  std::string::npos)
+            << said;
+    }
+}

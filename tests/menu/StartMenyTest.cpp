@@ -136,6 +136,32 @@ TEST_F(MenuTest, AnIdleRobotStaysOutUntilItsMouseMovesSidewaysAgain)
     EXPECT_EQ(RobotOf(1)->position, StartMeny::SpawnPoint(1));
 }
 
+TEST_F(MenuTest, AMousePluggedInWhileTheMenuShowsJoinsLikeTheOthers)
+{
+    testing::internal::CaptureStdout();
+    const int plugged = kit->Plug("Friend's mouse");
+    menu.Update(10.0f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Connected: 13: Friend's mouse\n");
+    EXPECT_TRUE(menu.JoinedPlayers().empty()) << "arriving is not joining";
+
+    // Its first sideways push, even in the frame it arrives in, brings its robot.
+    const int second = kit->Plug("Second friend's mouse");
+    Sideways(second);
+    Sideways(plugged);
+    testing::internal::CaptureStdout();
+    menu.Update(10.0f);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(RobotOf(13), nullptr);
+    ASSERT_NE(RobotOf(14), nullptr);
+    EXPECT_EQ(RobotOf(13)->playerNumber, 0);
+    EXPECT_EQ(RobotOf(14)->playerNumber, 1);
+
+    kit->Queue(MouseEventKind::Disconnect, plugged);
+    menu.Update(10.0f);
+    EXPECT_EQ(RobotOf(13), nullptr);
+    EXPECT_NE(RobotOf(14), nullptr);
+}
+
 TEST_F(MenuTest, AFreshMenuWaitsForMotionMadeAfterItBegan)
 {
     // The match's last poll brought a sideways motion, before the fresh menu began.

@@ -48,6 +48,15 @@ public:
         queue.push_back(MouseEvent{kind, device, item, value});
     }
 
+    // A device plugged in after Init: it gets the next number and arrives as Connect.
+    int Plug(std::string name)
+    {
+        names.push_back(std::move(name));
+        const int device = static_cast<int>(names.size()) - 1;
+        Queue(MouseEventKind::Connect, device);
+        return device;
+    }
+
     std::vector<std::string> names;
     std::deque<MouseEvent> queue;
     int inits = 0;
