@@ -4,8 +4,9 @@
 # without a display, two at a time.
 set(TF_WINDOW_SUITES
     AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop CollisionMap CombatTest
-    ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamePlayTest GuiText
-    HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest ShippedContent
+    ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamepadMenuTest
+    GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest
+    ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationFrameMask SpriteAnimationSheet SpriteBatch
     StateManagerWindow)
 

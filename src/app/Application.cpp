@@ -6,6 +6,7 @@
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
 #include "input/DeviceSensitivity.h"
+#include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
 #include "state/StateManager.h"
 
@@ -182,6 +183,12 @@ int Application::Start()
         MouseKit::ReadSettings(playerSettings.Read(MouseKit::SettingsName));
     fixedFrameTime = kitSettings.scriptFrameTime;
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
+    // A replayed script must come out the same whatever is plugged in: no real pads then.
+    if (kitSettings.backend != "script")
+    {
+        inputManager->AddSource(std::make_unique<GamepadBackend>(
+            GamepadBackend::ReadSettings(playerSettings.Read(GamepadBackend::SettingsName))));
+    }
     inputManager->SetSensitivity(
         DeviceSensitivity::Read(playerSettings.Read(DeviceSensitivity::SettingsName)));
     if (!inputManager->Init())
