@@ -16,8 +16,8 @@
 // anonymous one.
 static void PrintTo(const MouseEvent& event, std::ostream* out)
 {
-    static const char* const kinds[] = {"RelativeMotion", "AbsoluteMotion", "Button", "Scroll",
-                                        "Disconnect"};
+    static const char* const kinds[] = {"RelativeMotion", "AbsoluteMotion", "Button",
+                                        "Scroll",         "Disconnect",     "Connect"};
     *out << "{" << kinds[static_cast<int>(event.kind)] << " mouse " << event.device << " item "
          << event.item << " value " << event.value << "}";
 }
@@ -225,7 +225,7 @@ TEST_F(XInput2BackendTest, VirtualMiceCountOnlyWhenAskedFor)
     EXPECT_EQ(counts[true], counts[false] + 1);
 }
 
-TEST_F(XInput2BackendTest, UnpluggedMouseDisconnectsOnceAndFallsSilent)
+TEST_F(XInput2BackendTest, UnpluggedMouseDisconnectsOnceAndALateOneTakesTheNextNumber)
 {
     VirtualMice mice(2);
     ASSERT_TRUE(mice.Ready());
@@ -237,21 +237,111 @@ TEST_F(XInput2BackendTest, UnpluggedMouseDisconnectsOnceAndFallsSilent)
     ASSERT_NE(second, -1);
 
     mice.Unplug(1);
-    // Plugged in afterwards, it is not picked up, though the X server may well give it
-    // the device id the unplugged mouse had.
+    // Plugged in afterwards, it gets the next number, though the X server may well give it
+    // the device id the unplugged mouse had; the master and keyboards made with it are no
+    // mice, and it is counted once although it is both added and enabled.
     VirtualMice late(1, "late");
     ASSERT_TRUE(late.Ready());
     late.Move(0, 4, 4);
     late.Press(0, 1);
     late.Release(0, 1);
     mice.Move(0, 3, 0);
-    const std::vector<MouseEvent> expected = {{Kind::Disconnect, second, 0, 0},
-                                              {Kind::RelativeMotion, first, 0, 3}};
+    const std::vector<MouseEvent> expected = {
+        {Kind::Disconnect, second, 0, 0},    {Kind::Connect, count, 0, 0},
+        {Kind::RelativeMotion, count, 0, 4}, {Kind::RelativeMotion, count, 1, 4},
+        {Kind::Button, count, 0, 1},         {Kind::Button, count, 0, 0},
+        {Kind::RelativeMotion, first, 0, 3}};
     EXPECT_EQ(CollectUntil(backend, expected.back()), expected);
+    EXPECT_EQ(backend.DeviceName(count), late.Name(0));
+    EXPECT_EQ(backend.DeviceName(count + 1), MouseBackend::UnnamedDevice);
 
     mice.Unplug(0);
     const MouseEvent gone{Kind::Disconnect, first, 0, 0};
     EXPECT_EQ(CollectUntil(backend, gone), std::vector<MouseEvent>{gone});
+
+    // Numbers are never given twice: one more mouse after the late one left comes next.
+    late.Unplug(0);
+    VirtualMice again(1, "again");
+    ASSERT_TRUE(again.Ready());
+    again.Move(0, -2, 0);
+    const std::vector<MouseEvent> arrival = {{Kind::Disconnect, count, 0, 0},
+                                             {Kind::Connect, count + 1, 0, 0},
+                                             {Kind::RelativeMotion, count + 1, 0, -2}};
+    EXPECT_EQ(CollectUntil(backend, arrival.back()), arrival);
+    EXPECT_EQ(backend.DeviceName(count + 1), again.Name(0));
+}
+
+// The X server's own mouse, which a player can switch off and on again; it is left switched
+// on whatever the test finds.
+class ServerMouse
+{
+public:
+    static constexpr const char* Name = "Xvfb mouse";
+
+    ~ServerMouse() { SetXDeviceEnabled(Name, true); }
+    bool SwitchOff() { return SetXDeviceEnabled(Name, false); }
+    bool SwitchOn() { return SetXDeviceEnabled(Name, true); }
+};
+
+TEST_F(XInput2BackendTest, MouseEnabledAgainArrivesUnderANewNumber)
+{
+    ServerMouse mouse;
+    XInput2Backend backend;
+    const int count = backend.Init();
+    const int number = NumberOf(backend, count, ServerMouse::Name);
+    ASSERT_NE(number, -1);
+
+    ASSERT_TRUE(mouse.SwitchOff());
+    ASSERT_TRUE(mouse.SwitchOn());
+    MoveXDevice(ServerMouse::Name, 5, 0);
+    const std::vector<MouseEvent> expected = {{Kind::Disconnect, number, 0, 0},
+                                              {Kind::Connect, count, 0, 0},
+                                              {Kind::RelativeMotion, count, 0, 5}};
+    EXPECT_EQ(CollectUntil(backend, expected.back()), expected);
+    EXPECT_EQ(backend.DeviceName(count), ServerMouse::Name);
+}
+
+TEST_F(XInput2BackendTest, LateArrivalsCountByTheRulesOfTheStart)
+{
+    struct Case
+    {
+        const char* name;
+        bool includeVirtual;
+        const char* presentPrefix; // the mouse there before Init
+        bool connects;
+    };
+    const Case cases[] = {
+        {"virtual devices included", true, "p", true},
+        {"virtual devices left out", false, "p", false},
+        {"XWayland merges every mouse into one", true, "xwayland-", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Sees the late mouse in any case (it starts before a mouse named as XWayland's is
+        // there): once it has its event, so has every other client.
+        XInput2Backend observer(true);
+        const int observed = observer.Init();
+        VirtualMice present(1, c.presentPrefix);
+        ASSERT_TRUE(present.Ready());
+        XInput2Backend backend(c.includeVirtual);
+        const int count = backend.Init();
+
+        VirtualMice late(1, "late");
+        ASSERT_TRUE(late.Ready());
+        late.Move(0, 0, 6);
+        const MouseEvent seen{Kind::RelativeMotion, observed + 1, 1, 6};
+        const std::vector<MouseEvent> arrival = {
+            {Kind::Connect, observed, 0, 0}, {Kind::Connect, observed + 1, 0, 0}, seen};
+        EXPECT_EQ(CollectUntil(observer, seen), arrival);
+
+        const MouseEvent motion{Kind::RelativeMotion, count, 1, 6};
+        const std::vector<MouseEvent> expected =
+            c.connects ? std::vector<MouseEvent>{{Kind::Connect, count, 0, 0}, motion}
+                       : std::vector<MouseEvent>{};
+        EXPECT_EQ(c.connects ? CollectUntil(backend, motion) : Drain(backend), expected);
+        EXPECT_EQ(backend.DeviceName(count) == late.Name(0), c.connects);
+    }
 }
 
 TEST_F(XInput2BackendTest, InitAfterQuitStartsAfresh)
@@ -300,10 +390,95 @@ TEST_F(XInput2BackendTest, XWaylandDevicesBringTheOneRobotNote)
         EXPECT_EQ(backend.IsXWayland(), c.xwayland);
         const std::string diagnosis = backend.Diagnosis();
         EXPECT_EQ(diagnosis.empty(), !c.xwayland);
-        for (const char* advice : {"XWayland", "as one", "X11 session", "evdev", "'input' group"})
+        const std::string surveyNote = XInput2Backend::Survey(false).note;
+        for (const char* advice : {"XWayland", "as one", "X11 session", "evdev",
+                                   "70-tinkerfell-mice.rules", "'input' group"})
         {
             EXPECT_EQ(diagnosis.find(advice) != std::string::npos, c.xwayland) << advice;
+            EXPECT_EQ(surveyNote.find(advice) != std::string::npos, c.xwayland) << advice;
         }
+    }
+}
+
+std::vector<std::string> Names(const std::vector<SurveyedDevice>& devices, bool readable)
+{
+    std::vector<std::string> names;
+    for (const SurveyedDevice& device : devices)
+    {
+        if (device.readable == readable)
+        {
+            names.push_back(device.name);
+        }
+    }
+    return names;
+}
+
+const SurveyedDevice* Find(const DeviceSurvey& survey, const std::string& name)
+{
+    for (const SurveyedDevice& device : survey.devices)
+    {
+        if (device.name == name)
+        {
+            return &device;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(XInput2BackendTest, SurveyShowsEveryPointerAndWhatToDoAboutIt)
+{
+    VirtualMice mice(1, "survey");
+    ASSERT_TRUE(mice.Ready());
+    ServerMouse off;
+    const int offId = XDeviceId(ServerMouse::Name);
+    ASSERT_TRUE(off.SwitchOff());
+    const std::string masterName = "survey0 pointer";
+    for (const bool include : {false, true})
+    {
+        SCOPED_TRACE(include ? "virtual devices included" : "virtual devices left out");
+        const DeviceSurvey survey = XInput2Backend::Survey(include);
+        EXPECT_EQ(survey.backend, "XInput2");
+        // Readable are exactly the mice the backend takes, in its order.
+        XInput2Backend backend(include);
+        const int count = backend.Init();
+        std::vector<std::string> taken;
+        for (int i = 0; i < count; ++i)
+        {
+            taken.push_back(backend.DeviceName(i));
+        }
+        EXPECT_EQ(Names(survey.devices, true), taken);
+        EXPECT_EQ(survey.note.find("no mouse") != std::string::npos, count == 0) << survey.note;
+
+        struct Row
+        {
+            std::string name;
+            std::string where;
+            bool readable;
+            std::string fix; // words the fix holds
+        };
+        const Row rows[] = {
+            {mice.Name(0), "X device " + std::to_string(mice.XId(0)), include,
+             include ? "" : "VirtualDevices = 1 in MouseKit.ini"},
+            {ServerMouse::Name, "X device " + std::to_string(offId), false,
+             "xinput enable " + std::to_string(offId)},
+            {masterName, "", false, "cursor"},
+            {"Virtual core XTEST pointer", "", false, "never a hand"},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            const SurveyedDevice* device = Find(survey, row.name);
+            ASSERT_NE(device, nullptr);
+            if (!row.where.empty())
+            {
+                EXPECT_EQ(device->where, row.where);
+            }
+            EXPECT_EQ(device->readable, row.readable);
+            EXPECT_EQ(device->fix.empty(), row.readable) << device->fix;
+            EXPECT_NE(device->fix.find(row.fix), std::string::npos) << device->fix;
+        }
+        // Keyboards are no pointers, the virtual mice's own included.
+        EXPECT_EQ(Find(survey, "survey0 XTEST keyboard"), nullptr);
     }
 }
 
@@ -314,6 +489,13 @@ TEST(XInput2BackendWithoutDisplay, FindsNoMouseAndAsksForAnX11Session)
     {
         SCOPED_TRACE(name ? "DISPLAY=" + *name : "DISPLAY unset");
         ScopedEnvironment environment("DISPLAY", name);
+        const DeviceSurvey survey = XInput2Backend::Survey(true);
+        EXPECT_EQ(survey.backend, "XInput2");
+        EXPECT_TRUE(survey.devices.empty());
+        EXPECT_NE(survey.note.find("X11 session"), std::string::npos) << survey.note;
+        const std::string why = name && !name->empty() ? "DISPLAY=" + *name + " cannot be opened"
+                                                       : "DISPLAY is not set";
+        EXPECT_NE(survey.note.find(why), std::string::npos) << survey.note;
         XInput2Backend backend(true);
         EXPECT_EQ(backend.Init(), 0);
         EXPECT_NE(backend.Diagnosis().find("X11 session"), std::string::npos)

@@ -144,6 +144,16 @@ std::string VirtualMice::Name(int mouse) const
                                          : std::string();
 }
 
+int VirtualMice::XId(int mouse) const
+{
+    if (mouse < 0 || mouse >= Count())
+    {
+        return 0;
+    }
+    const Mouse& m = mice[static_cast<std::size_t>(mouse)];
+    return m.masterId != 0 && m.device ? static_cast<int>(m.device->device_id) : 0;
+}
+
 VirtualMice::Mouse* VirtualMice::Plugged(int mouse)
 {
     if (mouse < 0 || mouse >= Count())
@@ -203,4 +213,35 @@ void VirtualMice::Unplug(int mouse)
     }
     RunXinput(DisplayString(display), {"remove-master", std::to_string(m.masterId)});
     m.masterId = 0;
+}
+
+int XDeviceId(const std::string& name)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    return displayName ? DeviceId(displayName, name) : 0;
+}
+
+bool SetXDeviceEnabled(const std::string& name, bool enabled)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    const int id = XDeviceId(name);
+    return id != 0 && RunXinput(displayName, {enabled ? "enable" : "disable", std::to_string(id)});
+}
+
+void MoveXDevice(const std::string& name, int dx, int dy)
+{
+    const int id = XDeviceId(name);
+    Display* display = id != 0 ? XOpenDisplay(nullptr) : nullptr;
+    if (!display)
+    {
+        return;
+    }
+    if (XDevice* device = XOpenDevice(display, static_cast<XID>(id)))
+    {
+        int axes[2] = {dx, dy};
+        XTestFakeDeviceMotionEvent(display, device, True, 0, axes, 2, CurrentTime);
+        XCloseDevice(display, device);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
 }

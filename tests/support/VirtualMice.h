@@ -25,6 +25,8 @@ public:
     int Count() const;
     // The X device name of the mouse, e.g. "p0 XTEST pointer".
     std::string Name(int mouse) const;
+    // The X device id of that device; 0 when it is not there.
+    int XId(int mouse) const;
 
     // Moves the mouse by dx, dy device counts; they arrive unaccelerated in raw events.
     void Move(int mouse, int dx, int dy);
@@ -47,3 +49,13 @@ private:
     std::vector<Mouse> mice;
     bool ready = false;
 };
+
+// The X server's own devices on the display DISPLAY names, which no VirtualMice made (the
+// server keeps its virtual mice from being switched off).
+// The X device id of the device with this exact name; 0 when there is none.
+int XDeviceId(const std::string& name);
+// Switches the device off or on again (xinput disable / enable), as a player can; whether
+// it worked.
+bool SetXDeviceEnabled(const std::string& name, bool enabled);
+// Moves the pointer device by dx, dy counts through XTEST, as VirtualMice::Move does.
+void MoveXDevice(const std::string& name, int dx, int dy);

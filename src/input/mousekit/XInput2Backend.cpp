@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -16,13 +17,22 @@ constexpr double MaxValue = 1 << 20;
 
 constexpr const char* NoDisplay = "No X11 display could be opened: reading each mouse on its own "
                                   "through XInput2 needs an X11 session.";
+constexpr const char* NoDisplayVariable =
+    "No X11 display: XInput2 needs an X11 session (DISPLAY is not set).";
 constexpr const char* NoXInput =
     "The X server has no XInput extension, so the mice cannot be told apart: use an X server "
     "with XInput 2.1 or later, or the evdev backend (join the 'input' group).";
 constexpr const char* XWaylandNote =
-    "The game runs under XWayland, where all mice arrive as one: for one robot per mouse, run it "
-    "in an X11 session or use the evdev backend (join the 'input' group).";
+    "The game runs under XWayland, where all mice arrive as one: for one robot per mouse, log in "
+    "to an X11 session, or let the game read the mice directly through evdev (install the game's "
+    "udev rule 70-tinkerfell-mice.rules and replug the mice, or join the 'input' group).";
 constexpr const char* NoMouse = "The X server reports no mouse: plug one in and start again.";
+
+std::string NoDisplayOpened(const char* name)
+{
+    return std::string("No X11 display: XInput2 needs an X11 session (DISPLAY=") + name +
+           " cannot be opened).";
+}
 
 std::string OldXInput(int major, int minor)
 {
@@ -30,6 +40,26 @@ std::string OldXInput(int major, int minor)
            std::to_string(minor) +
            ", whose raw events stop whenever another program grabs the mouse: use an X server "
            "with XInput 2.1 or later, or the evdev backend (join the 'input' group).";
+}
+
+// Why the server's XInput cannot tell the mice apart; empty when it can, with the
+// extension's opcode in `opcode`.
+std::string XInputProblem(Display* display, int& opcode)
+{
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error))
+    {
+        return NoXInput;
+    }
+    int major = 2;
+    int minor = 2;
+    const Status status = XIQueryVersion(display, &major, &minor);
+    if (status != Success || major < 2 || (major == 2 && minor < 1))
+    {
+        return OldXInput(major, minor);
+    }
+    return {};
 }
 
 // The kit's item for an X button: left, right, middle, then the two side buttons.
@@ -116,6 +146,53 @@ bool IsMouse(Display* display, const XIDeviceInfo& device, bool includeVirtual)
     return includeVirtual || !IsVirtualOrGone(display, device.deviceid);
 }
 
+// Master pointers (the cursors) and the devices that can move one; keyboards are left out.
+bool IsPointer(const XIDeviceInfo& device)
+{
+    if (device.use == XIMasterPointer || device.use == XISlavePointer)
+    {
+        return true;
+    }
+    if (device.use != XIFloatingSlave)
+    {
+        return false;
+    }
+    for (int i = 0; device.classes && i < device.num_classes; ++i)
+    {
+        const XIAnyClassInfo* info = device.classes[i];
+        if (info && (info->type == XIValuatorClass || info->type == XIButtonClass))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the player can do about a pointer that the game does not read as a mouse.
+std::string WhyNotRead(const XIDeviceInfo& device)
+{
+    if (device.use == XIMasterPointer)
+    {
+        return "Nothing to do: it is the X server's cursor; the mice that move it are listed on "
+               "their own.";
+    }
+    if (device.name && std::strcmp(device.name, CoreXTestPointer) == 0)
+    {
+        return "Nothing to do: only programs move it (XTEST), never a hand.";
+    }
+    if (!device.enabled)
+    {
+        return "It is switched off in the X server: switch it on with 'xinput enable " +
+               std::to_string(device.deviceid) + "'.";
+    }
+    if (!HasValuators(device))
+    {
+        return "Nothing to do: it reports no motion.";
+    }
+    return "Nothing to do for play: programs move it (XTEST), not a hand. For tests only, "
+           "VirtualDevices = 1 in MouseKit.ini counts such devices as mice.";
+}
+
 bool LooksLikeXWayland(Display* display, const XIDeviceInfo* devices, int count)
 {
     int opcode = 0;
@@ -176,6 +253,40 @@ void EndQuietErrors(Display* display)
     XSetErrorHandler(previousHandler);
     quietDisplay = nullptr;
 }
+// Every pointer the server has, each readable when it counts as a mouse by the same rules
+// as Init's.
+void SurveyPointers(Display* display, bool includeVirtualDevices, DeviceSurvey& survey)
+{
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    if (!devices)
+    {
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const XIDeviceInfo& device = devices[i];
+        if (!IsPointer(device))
+        {
+            continue;
+        }
+        const bool readable = IsMouse(display, device, includeVirtualDevices);
+        survey.devices.push_back({device.name ? device.name : MouseBackend::UnnamedDevice,
+                                  "X device " + std::to_string(device.deviceid), readable,
+                                  readable ? std::string() : WhyNotRead(device)});
+    }
+    const bool anyMouse = std::any_of(survey.devices.begin(), survey.devices.end(),
+                                      [](const SurveyedDevice& device) { return device.readable; });
+    if (LooksLikeXWayland(display, devices, count))
+    {
+        survey.note = XWaylandNote;
+    }
+    else if (!anyMouse)
+    {
+        survey.note = NoMouse;
+    }
+    XIFreeDeviceInfo(devices);
+}
 } // namespace
 
 XInput2Backend::XInput2Backend(bool includeVirtualDevices) : includeVirtual(includeVirtualDevices)
@@ -232,22 +343,8 @@ bool XInput2Backend::Connect()
 
 bool XInput2Backend::HasUsableXInput()
 {
-    int event = 0;
-    int error = 0;
-    if (!XQueryExtension(display, "XInputExtension", &xinputOpcode, &event, &error))
-    {
-        diagnosis = NoXInput;
-        return false;
-    }
-    int major = 2;
-    int minor = 2;
-    const Status status = XIQueryVersion(display, &major, &minor);
-    if (status != Success || major < 2 || (major == 2 && minor < 1))
-    {
-        diagnosis = OldXInput(major, minor);
-        return false;
-    }
-    return true;
+    diagnosis = XInputProblem(display, xinputOpcode);
+    return diagnosis.empty();
 }
 
 void XInput2Backend::SelectEvents()
@@ -273,17 +370,22 @@ void XInput2Backend::FindMice()
     BeginQuietErrors(display);
     for (int i = 0; i < count; ++i)
     {
-        const XIDeviceInfo& device = devices[i];
-        if (IsMouse(display, device, includeVirtual))
-        {
-            mice.push_back({device.deviceid,
-                            device.name,
-                            false,
-                            {IsAbsolute(device, 0), IsAbsolute(device, 1)}});
-        }
+        AddIfMouse(&devices[i]);
     }
     EndQuietErrors(display);
     XIFreeDeviceInfo(devices);
+}
+
+bool XInput2Backend::AddIfMouse(const void* info)
+{
+    const auto& device = *static_cast<const XIDeviceInfo*>(info);
+    if (!IsMouse(display, device, includeVirtual))
+    {
+        return false;
+    }
+    mice.push_back(
+        {device.deviceid, device.name, false, {IsAbsolute(device, 0), IsAbsolute(device, 1)}});
+    return true;
 }
 
 std::string XInput2Backend::DeviceName(int device) const
@@ -298,7 +400,9 @@ std::string XInput2Backend::DeviceName(int device) const
 
 bool XInput2Backend::Poll(MouseEvent& event)
 {
-    while (queue.empty() && display && XPending(display) > 0)
+    // What Xlib has already read is taken first: asking the server's socket costs system
+    // calls, once per batch rather than once per event.
+    while (queue.empty() && display && (XQLength(display) > 0 || XPending(display) > 0))
     {
         ReadOneEvent();
     }
@@ -374,13 +478,50 @@ void XInput2Backend::OnHierarchyEvent(const void* data)
 
 void XInput2Backend::OnDeviceChange(int deviceId, int flags)
 {
+    if ((flags & (XISlaveRemoved | XIDeviceDisabled)) != 0)
+    {
+        OnDeviceGone(deviceId);
+    }
+    else if ((flags & (XISlaveAdded | XIDeviceEnabled)) != 0)
+    {
+        OnDeviceArrived(deviceId);
+    }
+}
+
+void XInput2Backend::OnDeviceGone(int deviceId)
+{
     const int number = MouseNumber(deviceId);
-    if (number < 0 || (flags & (XISlaveRemoved | XIDeviceDisabled)) == 0)
+    if (number < 0)
     {
         return;
     }
     mice[static_cast<std::size_t>(number)].gone = true;
     queue.push_back({MouseEventKind::Disconnect, number, 0, 0});
+}
+
+// A new device comes as "added" and then "enabled", or with both at once when the server
+// had enabled it before we look: it is asked for as it is now, and one that is already
+// a mouse of ours is not counted again. Under XWayland every mouse moves the one merged
+// pointer, so a device appearing there brings no robot of its own.
+void XInput2Backend::OnDeviceArrived(int deviceId)
+{
+    if (xwayland || MouseNumber(deviceId) >= 0)
+    {
+        return;
+    }
+    int count = 0;
+    BeginQuietErrors(display);
+    XIDeviceInfo* devices = XIQueryDevice(display, deviceId, &count);
+    const bool added = devices && count == 1 && AddIfMouse(devices);
+    EndQuietErrors(display);
+    if (devices)
+    {
+        XIFreeDeviceInfo(devices);
+    }
+    if (added)
+    {
+        queue.push_back({MouseEventKind::Connect, static_cast<int>(mice.size()) - 1, 0, 0});
+    }
 }
 
 void XInput2Backend::OnMotion(int number, int axis, double value)
@@ -428,11 +569,13 @@ void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulate
 
 int XInput2Backend::MouseNumber(int deviceId) const
 {
+    // A device id comes back when a device is enabled again or the server reuses it, but
+    // only one mouse with that id is ever live.
     for (std::size_t i = 0; i < mice.size(); ++i)
     {
-        if (mice[i].id == deviceId)
+        if (mice[i].id == deviceId && !mice[i].gone)
         {
-            return mice[i].gone ? -1 : static_cast<int>(i);
+            return static_cast<int>(i);
         }
     }
     return -1;
@@ -452,4 +595,26 @@ void XInput2Backend::Quit()
 std::string XInput2Backend::Diagnosis() const
 {
     return diagnosis;
+}
+
+DeviceSurvey XInput2Backend::Survey(bool includeVirtualDevices)
+{
+    DeviceSurvey survey{"XInput2", {}, {}};
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        const char* name = std::getenv("DISPLAY");
+        survey.note = name && *name ? NoDisplayOpened(name) : NoDisplayVariable;
+        return survey;
+    }
+    BeginQuietErrors(display);
+    int opcode = 0;
+    survey.note = XInputProblem(display, opcode);
+    if (survey.note.empty())
+    {
+        SurveyPointers(display, includeVirtualDevices, survey);
+    }
+    EndQuietErrors(display);
+    XCloseDisplay(display);
+    return survey;
 }

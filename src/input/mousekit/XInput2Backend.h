@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/DeviceSurvey.h"
 #include "input/mousekit/MouseBackend.h"
 
 #include <array>
@@ -13,7 +14,9 @@ struct _XDisplay;
 // Reads every mouse of an X11 session separately through the raw events of XInput 2.1
 // or later. It has its own connection to the X server, so it neither disturbs nor
 // depends on the window's, and as the raw events are taken from the root window they
-// keep coming while the game's window is not focused.
+// keep coming while the game's window is not focused. A mouse plugged in later (or
+// enabled again) is picked up from the server's device hierarchy events under the next
+// number.
 class XInput2Backend : public MouseBackend
 {
 public:
@@ -33,6 +36,11 @@ public:
     // True when the X server is XWayland, which merges all mice into one pointer.
     bool IsXWayland() const { return xwayland; }
 
+    // Every pointer of the X server DISPLAY names, whether the game reads it as a mouse
+    // (with or without the virtual devices) and what the player can do when it does not;
+    // keeps no connection open.
+    static DeviceSurvey Survey(bool includeVirtualDevices);
+
 private:
     struct Mouse
     {
@@ -46,11 +54,15 @@ private:
     bool Connect();
     bool HasUsableXInput();
     void FindMice();
+    // Takes the device (an XIDeviceInfo) as the next mouse when it counts as one.
+    bool AddIfMouse(const void* info);
     void SelectEvents();
     void ReadOneEvent();
     void OnRawEvent(int type, const void* data);
     void OnHierarchyEvent(const void* data);
     void OnDeviceChange(int deviceId, int flags);
+    void OnDeviceGone(int deviceId);
+    void OnDeviceArrived(int deviceId);
     void OnMotion(int number, int axis, double value);
     void OnButton(int number, int button, bool pressed, bool emulated);
     int MouseNumber(int deviceId) const;
