@@ -118,7 +118,7 @@ void InputManager::Arrive(std::size_t source, int device)
         return;
     }
     const int number = AddController(source, device);
-    std::cout << "Connected: " << number << ": " << mice[number]->name << '\n';
+    std::cout << "Connected: " << number << ": " << mice[number]->name << '\n' << std::flush;
 }
 
 void InputManager::Update()
