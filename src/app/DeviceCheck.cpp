@@ -1,6 +1,16 @@
 #include "app/DeviceCheck.h"
 
+#include "input/gamepads/GamepadBackend.h"
+#include "input/mousekit/EvdevBackend.h"
+#include "input/mousekit/XInput2Backend.h"
+
 #include <algorithm>
+
+std::vector<DeviceSurvey> DeviceCheck::Look(bool includeVirtualDevices)
+{
+    return {EvdevBackend::Survey(), XInput2Backend::Survey(includeVirtualDevices),
+            GamepadBackend::Survey()};
+}
 
 void DeviceCheck::Print(std::ostream& out, const std::vector<DeviceSurvey>& surveys)
 {

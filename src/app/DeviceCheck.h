@@ -11,6 +11,8 @@
 class DeviceCheck
 {
 public:
+    // Looks at the machine through every backend; nothing is kept open.
+    static std::vector<DeviceSurvey> Look(bool includeVirtualDevices);
     // Prints the surveys for the player.
     static void Print(std::ostream& out, const std::vector<DeviceSurvey>& surveys);
 

@@ -1,6 +1,9 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DeviceCheck.h"
 #include "app/GameFolder.h"
+#include "Core/PlayerSettings.h"
+#include "input/mousekit/MouseKit.h"
 #include "menu/StartMeny.h"
 
 #include <iostream>
@@ -29,11 +32,32 @@ bool EnterGameFolder(const char* executable, const CommandLine& command)
     }
     return true;
 }
+
+// The device check works without the game's data: only whether the X server's test
+// devices count comes from the mouse kit's settings, when they can be found.
+int CheckDevices(const CommandLine& command)
+{
+    const GameFolder folder = GameFolder::Find("/proc/self/exe", command.dataFolder);
+    std::error_code error;
+    if (folder.Found())
+    {
+        std::filesystem::current_path(folder.Path(), error);
+    }
+    const bool virtualDevices =
+        MouseKit::ReadSettings(PlayerSettings::ForThisPlayer().Read(MouseKit::SettingsName))
+            .virtualDevices;
+    DeviceCheck::Print(std::cout, DeviceCheck::Look(virtualDevices));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const CommandLine command = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (command.action == CommandLine::Action::ListDevices)
+    {
+        return CheckDevices(command);
+    }
     if (command.action != CommandLine::Action::Play)
     {
         return command.Answer(std::cout, std::cerr);

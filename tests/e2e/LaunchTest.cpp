@@ -191,6 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Answer{{"--version"}, 0, "tinkerfell " TF_VERSION "\n", ""},
         Answer{{"--help"}, 0, "Usage: tinkerfell [OPTION]...\n", ""},
+        Answer{{"--list-devices"}, 0, "Input devices the game can see, by the way it reads them:\n",
+               ""},
         Answer{{"--fly"}, 2, "", "tinkerfell: unknown option '--fly'\nTry 'tinkerfell --help'.\n"},
         Answer{{"--window", "0x0"},
                2,
@@ -260,3 +262,26 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowAsked{
                           {"--window=640x360", "--borderless"}, {640, 360}, "borderless-640x360"}));
 } // namespace
+
+// The device check looks through every backend, from any folder, and needs no display: it
+// is what a player runs when the game does not start.
+TEST(DeviceCheckRun, NamesEveryBackendAndWhyXInput2SeesNothingWithoutADisplay)
+{
+    const ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    TempFolder folder;
+    GameCommand command;
+    command.arguments = {"--list-devices"};
+    command.workingDirectory = folder.path;
+    GameProcess game(command, ErrorStream::Collected);
+    ASSERT_EQ(game.Wait(20s), 0);
+    const std::string& said = game.Output();
+    const std::size_t evdev = said.find("\nevdev:\n");
+    const std::size_t xinput = said.find("\nXInput2:\n");
+    const std::size_t gamepads = said.find("\ngamepads:\n");
+    EXPECT_NE(evdev, std::string::npos) << said;
+    EXPECT_NE(gamepads, std::string::npos) << said;
+    ASSERT_NE(xinput, std::string::npos) << said;
+    EXPECT_NE(said.find("DISPLAY is not set", xinput), std::string::npos) << said;
+    EXPECT_NE(said.find(" devices can steer a robot.\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Mouse Devices"), std::string::npos) << "the game itself did not start";
+}
