@@ -1,8 +1,8 @@
+#include "Core/PlayerSettings.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/DeviceCheck.h"
 #include "app/GameFolder.h"
-#include "Core/PlayerSettings.h"
 #include "input/mousekit/MouseKit.h"
 #include "menu/StartMeny.h"
 

@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Answer{{"--version"}, 0, "tinkerfell " TF_VERSION "\n", ""},
         Answer{{"--help"}, 0, "Usage: tinkerfell [OPTION]...\n", ""},
-        Answer{{"--list-devices"}, 0, "Input devices the game can see, by the way it reads them:\n",
+        Answer{{"--list-devices"},
+               0,
+               "Input devices the game can see, by the way it reads them:\n",
                ""},
         Answer{{"--fly"}, 2, "", "tinkerfell: unknown option '--fly'\nTry 'tinkerfell --help'.\n"},
         Answer{{"--window", "0x0"},
