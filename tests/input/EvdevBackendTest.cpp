@@ -1,5 +1,7 @@
 #include "input/mousekit/EvdevBackend.h"
 
+#include "support/EvdevRecords.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -32,27 +34,6 @@ std::string MotionBytes(int dx)
 bool IsOpen(int fd)
 {
     return fcntl(fd, F_GETFD) != -1;
-}
-
-// Polls until `count` events have arrived from the reading thread. The deadline only
-// keeps a broken backend from hanging the run; it is far beyond any machine's need.
-Events Await(EvdevBackend& backend, std::size_t count)
-{
-    Events events;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    MouseEvent event;
-    while (events.size() < count && std::chrono::steady_clock::now() < deadline)
-    {
-        if (backend.Poll(event))
-        {
-            events.push_back(event);
-        }
-        else
-        {
-            std::this_thread::yield();
-        }
-    }
-    return events;
 }
 
 // The backend reading pipes handed to it as mice, as the benchmark feeds it.
@@ -109,7 +90,7 @@ TEST_F(EvdevDescriptorTest, HandsEveryMouseEventOverInOrder)
             {MouseEventKind::RelativeMotion, static_cast<int>(mouse), 0, step});
     }
     Events perMouse[2];
-    for (const MouseEvent& event : Await(*backend, 300))
+    for (const MouseEvent& event : AwaitEvents(*backend, 300))
     {
         perMouse[event.device == 0 ? 0 : 1].push_back(event);
     }
@@ -122,9 +103,9 @@ TEST_F(EvdevDescriptorTest, AnUnpluggedMouseIsGoneOnceAndTheOtherPlaysOn)
     ASSERT_EQ(backend->Init(), 2);
     close(writers[0]);
     writers[0] = -1;
-    EXPECT_EQ(Await(*backend, 1), (Events{{MouseEventKind::Disconnect, 0, 0, 0}}));
+    EXPECT_EQ(AwaitEvents(*backend, 1), (Events{{MouseEventKind::Disconnect, 0, 0, 0}}));
     Send(1, MotionBytes(6));
-    EXPECT_EQ(Await(*backend, 1), (Events{{MouseEventKind::RelativeMotion, 1, 0, 6}}));
+    EXPECT_EQ(AwaitEvents(*backend, 1), (Events{{MouseEventKind::RelativeMotion, 1, 0, 6}}));
     EXPECT_FALSE(IsOpen(readers[0]));
 }
 
@@ -132,7 +113,7 @@ TEST_F(EvdevDescriptorTest, QuitLetsGoOfEveryMouseAndDropsWhatWasQueued)
 {
     ASSERT_EQ(backend->Init(), 2);
     Send(0, MotionBytes(1) + MotionBytes(2));
-    ASSERT_EQ(Await(*backend, 1).size(), 1u);
+    ASSERT_EQ(AwaitEvents(*backend, 1).size(), 1u);
     backend->Quit();
     MouseEvent event;
     EXPECT_FALSE(backend->Poll(event)) << "events queued before Quit must not survive it";

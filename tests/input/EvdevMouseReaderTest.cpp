@@ -1,5 +1,7 @@
 #include "input/mousekit/EvdevMouseReader.h"
 
+#include "support/EvdevRecords.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
@@ -17,18 +19,9 @@ namespace
 using Records = std::vector<input_event>;
 using Events = std::vector<MouseEvent>;
 
-input_event Record(unsigned type, unsigned code, int value)
-{
-    input_event record{};
-    record.type = static_cast<__u16>(type);
-    record.code = static_cast<__u16>(code);
-    record.value = value;
-    return record;
-}
-
 input_event Report()
 {
-    return Record(EV_SYN, SYN_REPORT, 0);
+    return EvdevRecord(EV_SYN, SYN_REPORT, 0);
 }
 
 MouseEvent Motion(int item, int value, int device = 3)
@@ -129,43 +122,46 @@ INSTANTIATE_TEST_SUITE_P(
     EvdevRecords, EvdevTranslate,
     ::testing::Values(
         TranslateCase{"motion, zero motion left out",
-                      {Record(EV_REL, REL_X, 5), Record(EV_REL, REL_Y, -3), Report(),
-                       Record(EV_REL, REL_X, 0), Record(EV_REL, REL_Y, 7), Report()},
+                      {EvdevRecord(EV_REL, REL_X, 5), EvdevRecord(EV_REL, REL_Y, -3), Report(),
+                       EvdevRecord(EV_REL, REL_X, 0), EvdevRecord(EV_REL, REL_Y, 7), Report()},
                       {Motion(0, 5), Motion(1, -3), Motion(1, 7)}},
         TranslateCase{"five buttons, repeat ignored",
-                      {Record(EV_KEY, BTN_LEFT, 1), Record(EV_KEY, BTN_RIGHT, 1),
-                       Record(EV_KEY, BTN_MIDDLE, 1), Record(EV_KEY, BTN_SIDE, 1),
-                       Record(EV_KEY, BTN_EXTRA, 1), Record(EV_KEY, BTN_LEFT, 2), Report(),
-                       Record(EV_KEY, BTN_EXTRA, 0), Record(EV_KEY, BTN_LEFT, 0), Report()},
+                      {EvdevRecord(EV_KEY, BTN_LEFT, 1), EvdevRecord(EV_KEY, BTN_RIGHT, 1),
+                       EvdevRecord(EV_KEY, BTN_MIDDLE, 1), EvdevRecord(EV_KEY, BTN_SIDE, 1),
+                       EvdevRecord(EV_KEY, BTN_EXTRA, 1), EvdevRecord(EV_KEY, BTN_LEFT, 2),
+                       Report(), EvdevRecord(EV_KEY, BTN_EXTRA, 0),
+                       EvdevRecord(EV_KEY, BTN_LEFT, 0), Report()},
                       {Button(0, 1), Button(1, 1), Button(2, 1), Button(3, 1), Button(4, 1),
                        Button(4, 0), Button(0, 0)}},
         TranslateCase{"keys beside the five buttons",
-                      {Record(EV_KEY, BTN_MISC, 1), Record(EV_KEY, BTN_FORWARD, 1),
-                       Record(EV_KEY, BTN_TOUCH, 1), Record(EV_KEY, KEY_A, 1),
-                       Record(EV_KEY, BTN_LEFT, 7), Record(EV_KEY, BTN_LEFT, -1)},
+                      {EvdevRecord(EV_KEY, BTN_MISC, 1), EvdevRecord(EV_KEY, BTN_FORWARD, 1),
+                       EvdevRecord(EV_KEY, BTN_TOUCH, 1), EvdevRecord(EV_KEY, KEY_A, 1),
+                       EvdevRecord(EV_KEY, BTN_LEFT, 7), EvdevRecord(EV_KEY, BTN_LEFT, -1)},
                       {}},
         TranslateCase{"wheel counted once beside high-resolution steps",
-                      {Record(EV_REL, REL_WHEEL, 1), Record(EV_REL, REL_WHEEL_HI_RES, 120),
-                       Report(), Record(EV_REL, REL_WHEEL_HI_RES, -60), Report(),
-                       Record(EV_REL, REL_WHEEL_HI_RES, -60), Record(EV_REL, REL_WHEEL, -1),
-                       Record(EV_REL, REL_HWHEEL, 1), Record(EV_REL, REL_HWHEEL_HI_RES, 120),
-                       Report()},
+                      {EvdevRecord(EV_REL, REL_WHEEL, 1),
+                       EvdevRecord(EV_REL, REL_WHEEL_HI_RES, 120), Report(),
+                       EvdevRecord(EV_REL, REL_WHEEL_HI_RES, -60), Report(),
+                       EvdevRecord(EV_REL, REL_WHEEL_HI_RES, -60),
+                       EvdevRecord(EV_REL, REL_WHEEL, -1), EvdevRecord(EV_REL, REL_HWHEEL, 1),
+                       EvdevRecord(EV_REL, REL_HWHEEL_HI_RES, 120), Report()},
                       {Scroll(1), Scroll(-1)}},
         TranslateCase{"SYN_DROPPED discards up to and including SYN_REPORT",
-                      {Record(EV_REL, REL_X, 1), Report(), Record(EV_SYN, SYN_DROPPED, 0),
-                       Record(EV_REL, REL_X, 2), Record(EV_SYN, SYN_MT_REPORT, 0),
-                       Record(EV_KEY, BTN_LEFT, 1), Report(), Record(EV_REL, REL_X, 3), Report()},
+                      {EvdevRecord(EV_REL, REL_X, 1), Report(), EvdevRecord(EV_SYN, SYN_DROPPED, 0),
+                       EvdevRecord(EV_REL, REL_X, 2), EvdevRecord(EV_SYN, SYN_MT_REPORT, 0),
+                       EvdevRecord(EV_KEY, BTN_LEFT, 1), Report(), EvdevRecord(EV_REL, REL_X, 3),
+                       Report()},
                       {Motion(0, 1), Motion(0, 3)}},
         TranslateCase{"other event types and unknown codes",
-                      {Record(EV_ABS, ABS_X, 100), Record(EV_MSC, MSC_SCAN, 90001),
-                       Record(EV_REL, 0xffff, 4), Record(0xffff, REL_X, 4),
-                       Record(EV_SYN, SYN_MT_REPORT, 0), Record(EV_REL, REL_Y, 2)},
+                      {EvdevRecord(EV_ABS, ABS_X, 100), EvdevRecord(EV_MSC, MSC_SCAN, 90001),
+                       EvdevRecord(EV_REL, 0xffff, 4), EvdevRecord(0xffff, REL_X, 4),
+                       EvdevRecord(EV_SYN, SYN_MT_REPORT, 0), EvdevRecord(EV_REL, REL_Y, 2)},
                       {Motion(1, 2)}}));
 
 TEST_F(EvdevReaderTest, JoinsRecordsSplitAcrossReads)
 {
-    const std::string bytes =
-        Bytes({Record(EV_REL, REL_X, 7), Record(EV_REL, REL_Y, 9), Record(EV_REL, REL_X, -4)});
+    const std::string bytes = Bytes({EvdevRecord(EV_REL, REL_X, 7), EvdevRecord(EV_REL, REL_Y, 9),
+                                     EvdevRecord(EV_REL, REL_X, -4)});
     const std::size_t half = sizeof(input_event) / 2;
 
     Send(bytes.substr(0, half));
@@ -185,8 +181,8 @@ TEST_F(EvdevReaderTest, TakesABacklogLongerThanOneRead)
     Events expected;
     for (int report = 1; report <= 600; ++report)
     {
-        records.push_back(Record(EV_REL, REL_X, report));
-        records.push_back(Record(EV_REL, REL_Y, -report));
+        records.push_back(EvdevRecord(EV_REL, REL_X, report));
+        records.push_back(EvdevRecord(EV_REL, REL_Y, -report));
         records.push_back(Report());
         expected.push_back(Motion(0, report));
         expected.push_back(Motion(1, -report));
@@ -197,7 +193,7 @@ TEST_F(EvdevReaderTest, TakesABacklogLongerThanOneRead)
 
 TEST_F(EvdevReaderTest, EndOfTheNodeGivesOneDisconnectAndClosesIt)
 {
-    const std::string bytes = Bytes({Record(EV_REL, REL_X, 4), Record(EV_REL, REL_X, 5)});
+    const std::string bytes = Bytes({EvdevRecord(EV_REL, REL_X, 4), EvdevRecord(EV_REL, REL_X, 5)});
     Send(bytes.substr(0, sizeof(input_event) + 3));
     Unplug();
     EXPECT_EQ(Read(), (Events{Motion(0, 4), Gone()}));
@@ -211,7 +207,7 @@ TEST_F(EvdevReaderTest, EndOfTheNodeGivesOneDisconnectAndClosesIt)
 
 TEST_F(EvdevReaderTest, DisconnectFromUdevIsReportedOnceAndClosesTheNode)
 {
-    Send(Bytes({Record(EV_REL, REL_Y, 2)}));
+    Send(Bytes({EvdevRecord(EV_REL, REL_Y, 2)}));
     Events events;
     reader->Disconnect(events);
     reader->Disconnect(events);

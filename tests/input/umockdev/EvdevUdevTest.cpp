@@ -3,6 +3,7 @@
 // container. Run under umockdev-wrapper, which preloads the library that redirects /sys,
 // /dev and udev's socket into the test bed.
 #include "input/mousekit/EvdevBackend.h"
+#include "support/EvdevRecords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,39 +63,9 @@ std::string Records(std::initializer_list<input_event> records)
                        records.size() * sizeof(input_event));
 }
 
-input_event Record(unsigned type, unsigned code, int value)
-{
-    input_event record{};
-    record.type = static_cast<__u16>(type);
-    record.code = static_cast<__u16>(code);
-    record.value = value;
-    return record;
-}
-
 std::string MoveX(int dx)
 {
-    return Records({Record(EV_REL, REL_X, dx), Record(EV_SYN, SYN_REPORT, 0)});
-}
-
-// Polls until `count` events have arrived from the reading thread. The deadline only
-// keeps a broken backend from hanging the run; it is far beyond any machine's need.
-Events Await(EvdevBackend& backend, std::size_t count)
-{
-    Events events;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    MouseEvent event;
-    while (events.size() < count && std::chrono::steady_clock::now() < deadline)
-    {
-        if (backend.Poll(event))
-        {
-            events.push_back(event);
-        }
-        else
-        {
-            std::this_thread::yield();
-        }
-    }
-    return events;
+    return Records({EvdevRecord(EV_REL, REL_X, dx), EvdevRecord(EV_SYN, SYN_REPORT, 0)});
 }
 
 struct InputDevice
@@ -209,7 +180,7 @@ TEST_F(EvdevUdevTest, FindsOnlyTheMiceInNodeNumberOrder)
 
     Send(10, MoveX(10));
     Send(2, MoveX(2));
-    Events events = Await(backend, 2);
+    Events events = AwaitEvents(backend, 2);
     std::sort(events.begin(), events.end(),
               [](const MouseEvent& a, const MouseEvent& b) { return a.device < b.device; });
     EXPECT_EQ(events, (Events{Motion(0, 0, 2), Motion(1, 0, 10)}));
@@ -249,7 +220,7 @@ TEST_F(EvdevUdevTest, OpensReadOnlyNonBlockingAndReleasesOnQuit)
     EXPECT_EQ(fcntl(readers[0], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
 
     Send(0, MoveX(1) + MoveX(2));
-    ASSERT_EQ(Await(backend, 1).size(), 1u);
+    ASSERT_EQ(AwaitEvents(backend, 1).size(), 1u);
     backend.Quit();
     MouseEvent event;
     EXPECT_FALSE(backend.Poll(event)) << "events queued before Quit must not survive it";
@@ -344,16 +315,16 @@ TEST_F(EvdevUdevTest, MicePluggedInLaterArriveWithTheNextNumbers)
     ASSERT_EQ(backend.Init(), 1);
 
     Plug(Device(7, "Friend's Mouse"));
-    ASSERT_EQ(Await(backend, 1), Events{Connected(1)});
+    ASSERT_EQ(AwaitEvents(backend, 1), Events{Connected(1)});
     EXPECT_EQ(backend.DeviceName(1), "Friend's Mouse");
     Send(7, MoveX(-5));
-    EXPECT_EQ(Await(backend, 1), Events{Motion(1, 0, -5)});
+    EXPECT_EQ(AwaitEvents(backend, 1), Events{Motion(1, 0, -5)});
 
     // A keyboard and a touchpad take no number: the mouse after them is number 2.
     Plug(Device(8, "Keyboard", "0", KeyboardKey));
     Plug(Device(9, "Touchpad", "0", TouchpadKey));
     Plug(Device(5, "Third Mouse"));
-    EXPECT_EQ(Await(backend, 1), Events{Connected(2)});
+    EXPECT_EQ(AwaitEvents(backend, 1), Events{Connected(2)});
     EXPECT_EQ(backend.DeviceName(2), "Third Mouse");
 }
 
@@ -365,14 +336,14 @@ TEST_F(EvdevUdevTest, AMouseThatDisappearsIsGoneOnceAndItsNumberStaysUsed)
     ASSERT_EQ(backend.Init(), 2);
 
     Unplug(leaving);
-    EXPECT_EQ(Await(backend, 1), Events{Gone(1)});
+    EXPECT_EQ(AwaitEvents(backend, 1), Events{Gone(1)});
 
     Plug(Device(11, "Returning Mouse"));
-    EXPECT_EQ(Await(backend, 1), Events{Connected(2)}) << "the same node gets a new number";
+    EXPECT_EQ(AwaitEvents(backend, 1), Events{Connected(2)}) << "the same node gets a new number";
     EXPECT_EQ(backend.DeviceName(2), "Returning Mouse");
     Send(0, MoveX(3));
     Send(11, MoveX(4));
-    Events events = Await(backend, 2);
+    Events events = AwaitEvents(backend, 2);
     std::sort(events.begin(), events.end(),
               [](const MouseEvent& a, const MouseEvent& b) { return a.device < b.device; });
     EXPECT_EQ(events, (Events{Motion(0, 0, 3), Motion(2, 0, 4)}))
@@ -400,11 +371,11 @@ TEST_F(EvdevUdevTest, ReadsARecordedEventStream)
 
     EvdevBackend backend;
     ASSERT_EQ(backend.Init(), 1);
-    EXPECT_EQ(Await(backend, 5), (Events{Motion(0, 0, 12),
-                                         Motion(0, 1, -7),
-                                         {MouseEventKind::Button, 0, 0, 1},
-                                         {MouseEventKind::Scroll, 0, 0, -1},
-                                         {MouseEventKind::Button, 0, 0, 0}}));
+    EXPECT_EQ(AwaitEvents(backend, 5), (Events{Motion(0, 0, 12),
+                                               Motion(0, 1, -7),
+                                               {MouseEventKind::Button, 0, 0, 1},
+                                               {MouseEventKind::Scroll, 0, 0, -1},
+                                               {MouseEventKind::Button, 0, 0, 0}}));
 }
 
 TEST_F(EvdevUdevTest, DiagnosisSaysWhyNoMouseWasFound)
@@ -596,7 +567,7 @@ TEST_F(EvdevPermissionTest, AMousePluggedInWithoutPermissionIsMentionedOnceWithT
             return std::string("parent not told");
         }
         std::string arrivals = std::to_string(count);
-        for (const MouseEvent& event : Await(backend, 1))
+        for (const MouseEvent& event : AwaitEvents(backend, 1))
         {
             arrivals += event.kind == MouseEventKind::Connect ? " Connect " : " other ";
             arrivals += std::to_string(event.device) + " " + backend.DeviceName(event.device);
