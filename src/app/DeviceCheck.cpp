@@ -4,8 +4,6 @@
 #include "input/mousekit/EvdevBackend.h"
 #include "input/mousekit/XInput2Backend.h"
 
-#include <algorithm>
-
 std::vector<DeviceSurvey> DeviceCheck::Look(bool includeVirtualDevices)
 {
     return {EvdevBackend::Survey(), XInput2Backend::Survey(includeVirtualDevices),
@@ -16,16 +14,26 @@ void DeviceCheck::Print(std::ostream& out, const std::vector<DeviceSurvey>& surv
 {
     out << "Input devices the game can see, by the way it reads them:\n";
     std::size_t readable = 0;
-    std::size_t seen = 0;
+    std::size_t controllers = 0;
     for (const DeviceSurvey& survey : surveys)
     {
         PrintOne(out, survey);
-        seen += survey.devices.size();
-        readable += static_cast<std::size_t>(
-            std::count_if(survey.devices.begin(), survey.devices.end(),
-                          [](const SurveyedDevice& device) { return device.readable; }));
+        for (const SurveyedDevice& device : survey.devices)
+        {
+            controllers += device.handMoved ? 1 : 0;
+            readable += device.readable ? 1 : 0;
+        }
     }
-    out << "\n" << readable << " of " << seen << " devices can steer a robot.\n";
+    out << "\n" << readable << " of " << controllers << " mice and gamepads can steer a robot.\n";
+}
+
+const char* DeviceCheck::Status(const SurveyedDevice& device)
+{
+    if (device.readable)
+    {
+        return "can read   ";
+    }
+    return device.handMoved ? "CANNOT READ" : "not a mouse";
 }
 
 void DeviceCheck::PrintOne(std::ostream& out, const DeviceSurvey& survey)
@@ -37,11 +45,10 @@ void DeviceCheck::PrintOne(std::ostream& out, const DeviceSurvey& survey)
     }
     for (const SurveyedDevice& device : survey.devices)
     {
-        out << "  " << (device.readable ? "can read   " : "CANNOT READ") << "  " << device.where
-            << "  " << device.name << "\n";
+        out << "  " << Status(device) << "  " << device.where << "  " << device.name << "\n";
         if (!device.readable && !device.fix.empty())
         {
-            out << "      fix: " << device.fix << "\n";
+            out << (device.handMoved ? "      fix: " : "      ") << device.fix << "\n";
         }
     }
     if (!survey.note.empty())

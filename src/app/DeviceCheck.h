@@ -18,4 +18,5 @@ public:
 
 private:
     static void PrintOne(std::ostream& out, const DeviceSurvey& survey);
+    static const char* Status(const SurveyedDevice& device);
 };

@@ -9,8 +9,12 @@ struct SurveyedDevice
     std::string name;
     std::string where; // how the backend reaches it: a device node, an X device id
     bool readable = false;
-    // For a device the game cannot read: exactly what the player can do about it.
+    // For a device the game cannot read: exactly what the player can do about it, or why
+    // nothing needs doing.
     std::string fix;
+    // False for what no hand moves (the X server's own cursor and test pointers, a pointer
+    // without motion): the game leaves it out on purpose, and there is nothing to fix.
+    bool handMoved = true;
 };
 
 // Everything one way of reading input can see on this machine, for `--list-devices`.

@@ -10,6 +10,9 @@ TEST(DeviceCheck, ShowsEveryDeviceByBackendWithTheFixForTheUnreadable)
          "",
          {{"Office Mouse", "/dev/input/event4", true, ""},
           {"Gaming Mouse", "/dev/input/event7", false, "install the udev rule"}}},
+        {"XInput2",
+         "",
+         {{"Virtual core pointer", "X device 2", false, "Nothing to do: the cursor", false}}},
         {"XInput2", "no X11 display: start an X11 session", {}},
         {"gamepads", "", {{"Pad", "/dev/input/event9", true, "never shown"}}},
     };
@@ -23,11 +26,15 @@ TEST(DeviceCheck, ShowsEveryDeviceByBackendWithTheFixForTheUnreadable)
                          "      fix: install the udev rule\n"
                          "\n"
                          "XInput2:\n"
+                         "  not a mouse  X device 2  Virtual core pointer\n"
+                         "      Nothing to do: the cursor\n"
+                         "\n"
+                         "XInput2:\n"
                          "  no device\n"
                          "  note: no X11 display: start an X11 session\n"
                          "\n"
                          "gamepads:\n"
                          "  can read     /dev/input/event9  Pad\n"
                          "\n"
-                         "2 of 3 devices can steer a robot.\n");
+                         "2 of 3 mice and gamepads can steer a robot.\n");
 }

@@ -284,6 +284,6 @@ TEST(DeviceCheckRun, NamesEveryBackendAndWhyXInput2SeesNothingWithoutADisplay)
     EXPECT_NE(gamepads, std::string::npos) << said;
     ASSERT_NE(xinput, std::string::npos) << said;
     EXPECT_NE(said.find("DISPLAY is not set", xinput), std::string::npos) << said;
-    EXPECT_NE(said.find(" devices can steer a robot.\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(" mice and gamepads can steer a robot.\n"), std::string::npos) << said;
     EXPECT_EQ(said.find("Mouse Devices"), std::string::npos) << "the game itself did not start";
 }

@@ -455,14 +455,15 @@ TEST_F(XInput2BackendTest, SurveyShowsEveryPointerAndWhatToDoAboutIt)
             std::string where;
             bool readable;
             std::string fix; // words the fix holds
+            bool handMoved;
         };
         const Row rows[] = {
             {mice.Name(0), "X device " + std::to_string(mice.XId(0)), include,
-             include ? "" : "VirtualDevices = 1 in MouseKit.ini"},
+             include ? "" : "VirtualDevices = 1 in MouseKit.ini", true},
             {ServerMouse::Name, "X device " + std::to_string(offId), false,
-             "xinput enable " + std::to_string(offId)},
-            {masterName, "", false, "cursor"},
-            {"Virtual core XTEST pointer", "", false, "never a hand"},
+             "xinput enable " + std::to_string(offId), true},
+            {masterName, "", false, "cursor", false},
+            {"Virtual core XTEST pointer", "", false, "never a hand", false},
         };
         for (const Row& row : rows)
         {
@@ -474,6 +475,7 @@ TEST_F(XInput2BackendTest, SurveyShowsEveryPointerAndWhatToDoAboutIt)
                 EXPECT_EQ(device->where, row.where);
             }
             EXPECT_EQ(device->readable, row.readable);
+            EXPECT_EQ(device->handMoved, row.handMoved);
             EXPECT_EQ(device->fix.empty(), row.readable) << device->fix;
             EXPECT_NE(device->fix.find(row.fix), std::string::npos) << device->fix;
         }

@@ -568,7 +568,7 @@ DeviceSurvey EvdevBackend::Survey()
         {
             continue;
         }
-        SurveyedDevice device{found.name, found.node, false, {}};
+        SurveyedDevice device{found.name, found.node, false, {}, true};
         const int fd = OpenNode(found.node);
         device.readable = fd >= 0;
         if (fd >= 0)

@@ -168,6 +168,14 @@ bool IsPointer(const XIDeviceInfo& device)
     return false;
 }
 
+// The X server's own pointers and those without motion are no one's mouse.
+bool HandMoved(const XIDeviceInfo& device)
+{
+    return device.use != XIMasterPointer &&
+           !(device.name && std::strcmp(device.name, CoreXTestPointer) == 0) &&
+           HasValuators(device);
+}
+
 // What the player can do about a pointer that the game does not read as a mouse.
 std::string WhyNotRead(const XIDeviceInfo& device)
 {
@@ -273,7 +281,8 @@ void SurveyPointers(Display* display, bool includeVirtualDevices, DeviceSurvey& 
         const bool readable = IsMouse(display, device, includeVirtualDevices);
         survey.devices.push_back({device.name ? device.name : MouseBackend::UnnamedDevice,
                                   "X device " + std::to_string(device.deviceid), readable,
-                                  readable ? std::string() : WhyNotRead(device)});
+                                  readable ? std::string() : WhyNotRead(device),
+                                  HandMoved(device)});
     }
     const bool anyMouse = std::any_of(survey.devices.begin(), survey.devices.end(),
                                       [](const SurveyedDevice& device) { return device.readable; });
