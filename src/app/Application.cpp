@@ -183,14 +183,14 @@ int Application::Start()
         MouseKit::ReadSettings(playerSettings.Read(MouseKit::SettingsName));
     fixedFrameTime = kitSettings.scriptFrameTime;
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
+    const IniFile controllerSettings = playerSettings.Read(DeviceSensitivity::SettingsName);
     // A replayed script must come out the same whatever is plugged in: no real pads then.
     if (kitSettings.backend != "script")
     {
-        inputManager->AddSource(std::make_unique<GamepadBackend>(
-            GamepadBackend::ReadSettings(playerSettings.Read(GamepadBackend::SettingsName))));
+        inputManager->AddSource(
+            std::make_unique<GamepadBackend>(GamepadBackend::ReadSettings(controllerSettings)));
     }
-    inputManager->SetSensitivity(
-        DeviceSensitivity::Read(playerSettings.Read(DeviceSensitivity::SettingsName)));
+    inputManager->SetSensitivity(DeviceSensitivity::Read(controllerSettings));
     if (!inputManager->Init())
     {
         return Fail("Error: Couldn't initialize InputManager!\n");

@@ -35,9 +35,8 @@ public:
         float speed = 1.0f;
     };
 
-    // The player's controller settings, in Config/ and the player's own settings folder.
-    static constexpr const char* SettingsName = "Controllers.ini";
-    // [Gamepads] Speed when it is a positive number; anything else keeps 1.
+    // [Gamepads] Speed of the controller settings (the file that also holds each device's
+    // sensitivity) when it is a positive number; anything else keeps 1.
     static Settings ReadSettings(IniFile file);
 
     // Milliseconds from an arbitrary start; the backend only looks at differences.
