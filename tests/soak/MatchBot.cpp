@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace
 {
@@ -114,6 +115,27 @@ void MatchBot::Play(PlayState& state, const RoundPlan& plan, bool fresh)
             Follow(*robot, orders[robot]);
         }
     }
+}
+
+std::string MatchBot::OrdersOf(const Player& robot) const
+{
+    static const char* const jobNames[] = {"none",    "roll about", "ram",  "shoot",
+                                           "collect", "dive",       "push", "hold"};
+    const auto given = orders.find(&robot);
+    if (given == orders.end())
+    {
+        return "no orders";
+    }
+    const Orders& job = given->second;
+    std::ostringstream text;
+    text << jobNames[static_cast<int>(job.job)];
+    if (job.target)
+    {
+        text << " " << job.target->victoryName;
+    }
+    text << ", step " << job.step << (&robot == winner ? ", the winner" : "")
+         << (leftHeld.count(SoakMice::MouseOf(robot)) ? ", left held" : "");
+    return text.str();
 }
 
 void MatchBot::Begin(PlayState& state)
@@ -267,7 +289,9 @@ void MatchBot::GiveEndJobs()
         }
         if (robot == winner)
         {
-            if (mouseless && job.target != mouseless)
+            // Its job may already name the mouseless robot (a ram from the fight, or a
+            // push dropped while it changed form); only a push finishes the match.
+            if (mouseless && (job.job != Job::Push || job.target != mouseless))
             {
                 job = Orders(Job::Push, mouseless);
             }

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 class BasePowerUp;
@@ -25,6 +26,8 @@ public:
 
     // Queues one frame's mouse events. `fresh`: the match has just begun.
     void Play(PlayState& match, const RoundPlan& plan, bool fresh);
+    // What the bot has this robot doing, for the report of a stuck match.
+    std::string OrdersOf(const Player& robot) const;
 
 private:
     enum class Job

@@ -27,7 +27,7 @@ double Now()
         .count();
 }
 
-std::string Describe(BaseState& state, int frames)
+std::string Describe(BaseState& state, int frames, const MatchBot& bot)
 {
     std::ostringstream text;
     text << (dynamic_cast<StartMeny*>(&state) ? "a start menu" : "a match") << " ran for " << frames
@@ -42,7 +42,8 @@ std::string Describe(BaseState& state, int frames)
                 text << "\n  " << robot->victoryName << " at (" << robot->position.x << ", "
                      << robot->position.y << "), form " << static_cast<int>(robot->core.playerState)
                      << ", energy " << robot->energy << ", flags " << robot->flags << ", mouse "
-                     << (robot->mouse && robot->mouse->connected ? "plugged in" : "unplugged");
+                     << (robot->mouse && robot->mouse->connected ? "plugged in" : "unplugged")
+                     << "; orders: " << bot.OrdersOf(*robot);
             }
         }
     }
@@ -131,7 +132,7 @@ void SoakRun::Play(int matches, double minutes)
         stateFrames = fresh ? 0 : stateFrames + 1;
         if (stateFrames > LongestStateFrames)
         {
-            stuck = Describe(*state, stateFrames);
+            stuck = Describe(*state, stateFrames, *matchBot);
             break;
         }
         tally.Observe(*state, fresh);
