@@ -1,6 +1,7 @@
 // The built game picking up an X mouse plugged in after it started: the mouse gets the next
 // controller number, joins the start menu and rolls its robot onto the start box.
 #include "support/GameProcess.h"
+#include "support/PictureColours.h"
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "support/VirtualMice.h"
@@ -59,9 +60,7 @@ std::optional<sf::Vector2f> RobotAt(const sf::Image& picture, sf::Color colour)
     {
         for (unsigned x = 0; x < picture.getSize().x; ++x)
         {
-            const sf::Color c = picture.getPixel(x, y);
-            if (std::abs(c.r - colour.r) < 20 && std::abs(c.g - colour.g) < 20 &&
-                std::abs(c.b - colour.b) < 20)
+            if (NearColour(picture.getPixel(x, y), colour, 20))
             {
                 sum += sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
                 ++count;

@@ -2,6 +2,7 @@
 // that: the graphics library's word on the window, and a single line of the game's own
 // when there is no sound device to play on.
 #include "support/GameProcess.h"
+#include "support/PictureColours.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
@@ -20,16 +21,7 @@ namespace
 // Green's robot, the first to join, stands somewhere in the picture.
 bool GreenRobotIn(const sf::Image& picture)
 {
-    int count = 0;
-    for (unsigned y = 0; y < picture.getSize().y; ++y)
-    {
-        for (unsigned x = 0; x < picture.getSize().x; ++x)
-        {
-            const sf::Color c = picture.getPixel(x, y);
-            count += std::abs(c.r - 72) < 20 && std::abs(c.g - 241) < 20 && std::abs(c.b - 4) < 20;
-        }
-    }
-    return count > 40;
+    return PixelsNear(picture, sf::Color(72, 241, 4), 20) > 40;
 }
 
 std::size_t Lines(const std::string& text)

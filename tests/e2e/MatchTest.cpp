@@ -3,6 +3,7 @@
 // void, the winner is named and a fresh menu returns.
 #include "e2e/RoundScript.h"
 #include "support/GameProcess.h"
+#include "support/PictureColours.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
@@ -45,17 +46,7 @@ sf::Image Screenshot(XDisplay& x11, WindowId window, const std::string& name)
 // Counts the pixels of a colour within the band where the victory text stands.
 int PixelsOf(const sf::Image& picture, sf::Color colour)
 {
-    int count = 0;
-    for (unsigned y = 200; y < 290 && y < picture.getSize().y; ++y)
-    {
-        for (unsigned x = 0; x < picture.getSize().x; ++x)
-        {
-            const sf::Color c = picture.getPixel(x, y);
-            count += std::abs(c.r - colour.r) < 12 && std::abs(c.g - colour.g) < 12 &&
-                     std::abs(c.b - colour.b) < 12;
-        }
-    }
-    return count;
+    return PixelsNear(picture, colour, 12, 200, 290);
 }
 
 // The round is replayed in game time, so a slow machine (sanitizers, a busy machine) plays

@@ -1,5 +1,6 @@
 // The built game finding real X mice: two virtual mice on an X server of the test's own.
 #include "support/GameProcess.h"
+#include "support/PictureColours.h"
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
 #include "support/VirtualMice.h"
@@ -62,22 +63,6 @@ TEST_F(GameMice, ListsEveryXMouseAndRunsWithThem)
         << output;
 }
 
-// Pixels close to the colour anywhere in the picture.
-int PixelsOf(const sf::Image& picture, sf::Color colour)
-{
-    int count = 0;
-    for (unsigned y = 0; y < picture.getSize().y; ++y)
-    {
-        for (unsigned x = 0; x < picture.getSize().x; ++x)
-        {
-            const sf::Color c = picture.getPixel(x, y);
-            count += std::abs(c.r - colour.r) < 20 && std::abs(c.g - colour.g) < 20 &&
-                     std::abs(c.b - colour.b) < 20;
-        }
-    }
-    return count;
-}
-
 TEST_F(GameMice, EachXMouseBringsItsOwnRobot)
 {
     sf::Image menu;
@@ -110,8 +95,8 @@ TEST_F(GameMice, EachXMouseBringsItsOwnRobot)
                    EXPECT_TRUE(x11.Capture(window, menu));
                });
     // The first robot to join is Green, the second Blue; each mouse steers its own.
-    EXPECT_GT(PixelsOf(menu, sf::Color(72, 241, 4)), 40);
-    EXPECT_GT(PixelsOf(menu, sf::Color(0, 102, 236)), 40);
+    EXPECT_GT(PixelsNear(menu, sf::Color(72, 241, 4), 20), 40);
+    EXPECT_GT(PixelsNear(menu, sf::Color(0, 102, 236), 20), 40);
 }
 
 TEST_F(GameMice, LeavesTheServersTestDevicesOutByDefault)

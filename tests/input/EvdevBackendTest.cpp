@@ -2,11 +2,9 @@
 
 #include "support/EvdevRecords.h"
 
-#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 

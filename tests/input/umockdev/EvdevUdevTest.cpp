@@ -6,7 +6,6 @@
 #include "support/EvdevRecords.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -21,7 +20,6 @@
 #include <pwd.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <umockdev.h>
 #include <unistd.h>
 #include <vector>
