@@ -329,7 +329,10 @@ constexpr auto Patience = 60s;
 // moment. In the match: a moment, or its five-second countdown, Blue's roll and burst,
 // the winner and the menu's return.
 constexpr auto MenuRound = 5s;
-constexpr auto MatchStartsWithin = 15s;
+// The round replays in game time, so a slow machine only makes it take longer: under the
+// sanitizers, four games side by side on a busy machine, its 370 frames can take half a
+// minute.
+constexpr auto MatchStartsWithin = Patience;
 constexpr auto MatchMoment = 500ms;
 constexpr auto WholeMatch = 10s;
 
@@ -398,36 +401,27 @@ std::string Transcript(GameProcess& game)
     return state + "; output:\n" + game.Output() + "\nerrors:\n" + game.Errors();
 }
 
-// How a round went: on a starved machine a frame can last long enough for Green's ride to
-// miss the box, and then the round is played once more.
-enum class Round
-{
-    Played,
-    MissedTheBox
-};
-
 // Plays the round as far as the outcome lets it, then quits with Escape.
-Round PlayRound(GameProcess& game, Outcome expected, const std::string& display, bool lastChance)
+void PlayRound(GameProcess& game, Outcome expected, const std::string& display)
 {
     XDisplay x11(display);
     const WindowId window = x11.IsOpen() ? x11.WaitForWindow("Tinkerfell", Patience) : 0;
     if (window == 0)
     {
         ADD_FAILURE() << "no window on " << display << ": " << Transcript(game);
-        return Round::Played;
+        return;
     }
     if (!WaitForFrames(x11, window, game))
     {
         ADD_FAILURE() << "the menu never ran: " << Transcript(game);
-        return Round::Played;
+        return;
     }
     if (expected == Outcome::StartsMatch)
     {
         if (!Watch(game, MatchStartsWithin, MatchStarted))
         {
-            EXPECT_TRUE(game.Running() && !lastChance)
-                << "the match never started: " << Transcript(game);
-            return game.Running() ? Round::MissedTheBox : Round::Played;
+            ADD_FAILURE() << "the match never started: " << Transcript(game);
+            return;
         }
         Watch(game, LongRun() ? WholeMatch : MatchMoment);
     }
@@ -439,12 +433,11 @@ Round PlayRound(GameProcess& game, Outcome expected, const std::string& display,
     if (!game.Running())
     {
         ADD_FAILURE() << "the game ended in the round: " << Transcript(game);
-        return Round::Played;
+        return;
     }
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(Patience), 0) << game.Output();
     EXPECT_FALSE(Contains(game.Output(), "Error: ")) << game.Output();
-    return Round::Played;
 }
 
 void ExpectStopWithInputError(GameProcess& game)
@@ -473,13 +466,13 @@ void Report(const std::string& line)
 }
 
 // One damaged copy of the game, run on an X server of its own.
-Round PlayDamaged(const BadFile& bad, bool lastChance)
+void PlayDamaged(const BadFile& bad)
 {
     const PrivateXServer server(DisplayVariable::Unchanged);
     if (!server.Running())
     {
         ADD_FAILURE() << "no X server";
-        return Round::Played;
+        return;
     }
     TempFolder folder;
     MakeGameFolder(folder.path, Settings);
@@ -488,7 +481,6 @@ Round PlayDamaged(const BadFile& bad, bool lastChance)
     Spoil(folder.path, bad);
 
     GameProcess game(folder.path, ErrorStream::Collected, server.Display());
-    Round round = Round::Played;
     switch (bad.expected)
     {
     case Outcome::WindowError:
@@ -500,22 +492,17 @@ Round PlayDamaged(const BadFile& bad, bool lastChance)
         break;
     case Outcome::StartsMatch:
     case Outcome::StaysInMenu:
-        round = PlayRound(game, bad.expected, server.Display(), lastChance);
+        PlayRound(game, bad.expected, server.Display());
         break;
     }
     ExpectNoSanitizerReport(game.Errors());
-    return round;
 }
 
 void RunDamaged(const BadFile& bad)
 {
     SCOPED_TRACE("damaged: " + Describe(bad));
     Report("[ damaged  ] " + Describe(bad));
-    if (PlayDamaged(bad, false) == Round::MissedTheBox)
-    {
-        Report("[ again    ] " + Describe(bad) + ": Green missed the start box");
-        PlayDamaged(bad, true);
-    }
+    PlayDamaged(bad);
 }
 
 class BadFiles : public ::testing::TestWithParam<std::string>
