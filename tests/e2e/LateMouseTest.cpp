@@ -182,13 +182,7 @@ TEST_F(LateMouse, GetsTheNextNumberJoinsAndRollsOntoTheStartBox)
     window = x11.WaitForWindow("Tinkerfell", Patience);
     ASSERT_NE(window, 0u) << game.Output();
     // The menu's yard is drawn: the list is printed and the mice are being read.
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            unsigned long floor = 0;
-            return x11.Pixel(window, 480, 300, floor) && CloseTo(floor, 44, 52, 72);
-        },
-        Patience));
+    ASSERT_TRUE(x11.ShowsMenu(window, Patience));
     const int listed = ListedControllers(game.Output());
     ASSERT_GT(listed, 1) << game.Output();
 

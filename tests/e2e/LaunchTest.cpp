@@ -29,18 +29,6 @@ void PlaceGame(const fs::path& where)
     }
 }
 
-// The yard's floor in the middle of the menu, at half scale: the menu has drawn a frame.
-bool MenuShown(XDisplay& x11, WindowId window)
-{
-    return WaitFor(
-        [&]
-        {
-            unsigned long rgb = 0;
-            return x11.Pixel(window, 480, 300, rgb) && CloseTo(rgb, 44, 52, 72);
-        },
-        60s);
-}
-
 struct Layout
 {
     const char* what;
@@ -82,7 +70,7 @@ TEST_P(GameLaunch, FindsItsDataFromAnyWorkingDirectoryAndReachesTheMenu)
 
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     ASSERT_NE(window, 0u) << game.Output();
-    EXPECT_TRUE(MenuShown(x11, window));
+    EXPECT_TRUE(x11.ShowsMenu(window, 60s));
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(20s), 0);
     EXPECT_EQ(game.Output().rfind("Mouse Devices: \n0: One\n1: Two\n", 0), 0u) << game.Output();
@@ -236,15 +224,7 @@ TEST_P(GameWindow, HasTheSizeTheCommandLineAsksForThisRun)
     ASSERT_NE(window, 0u) << game.Output();
     EXPECT_EQ(x11.Size(window), GetParam().size);
     // The whole field is scaled into it: the menu's yard floor lies in its middle.
-    const int x = static_cast<int>(GetParam().size.width / 2);
-    const int y = static_cast<int>(GetParam().size.height * 5 / 9);
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            unsigned long rgb = 0;
-            return x11.Pixel(window, x, y, rgb) && CloseTo(rgb, 44, 52, 72);
-        },
-        60s));
+    EXPECT_TRUE(x11.ShowsMenu(window, 60s));
     sf::Image picture;
     if (x11.Capture(window, picture))
     {

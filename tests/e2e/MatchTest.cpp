@@ -87,14 +87,7 @@ TEST(GameRound, TwoPlayersJoinPlayAMatchAndReturnToTheMenu)
     end.saveToFile(std::string(TF_SCREENSHOT_DIR) + "/victory.png");
 
     // Two seconds later the menu's yard is back.
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            unsigned long rgb = 0;
-            return x11.Pixel(window, 480, 300, rgb) && CloseTo(rgb, 44, 52, 72);
-        },
-        Patience))
-        << "no fresh menu";
+    EXPECT_TRUE(x11.ShowsMenu(window, Patience)) << "no fresh menu";
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(Patience), 0);
     const std::string& output = game.Output();

@@ -72,13 +72,7 @@ TEST_F(GameMice, EachXMouseBringsItsOwnRobot)
                    XDisplay x11;
                    const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
                    // The mice join once the menu runs, after the content has loaded.
-                   unsigned long floor = 0;
-                   for (int wait = 0; wait < 200 && !(x11.Pixel(window, 480, 300, floor) &&
-                                                      CloseTo(floor, 44, 52, 72));
-                        ++wait)
-                   {
-                       std::this_thread::sleep_for(100ms);
-                   }
+                   EXPECT_TRUE(x11.ShowsMenu(window, 20s));
                    // Sideways to join, then up towards the top of the yard, in view.
                    for (int mouse : {0, 1})
                    {

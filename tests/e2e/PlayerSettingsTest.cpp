@@ -69,6 +69,8 @@ void PlayAndQuit(const fs::path& gameFolder, const std::vector<unsigned long>& k
     GameProcess game(gameFolder);
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     ASSERT_NE(window, 0u) << game.Output();
+    // Keys tapped before the window can take the focus would reach nobody.
+    ASSERT_TRUE(x11.ShowsMenu(window, 60s)) << game.Output();
     for (const unsigned long key : keys)
     {
         x11.TapKey(window, key);

@@ -111,6 +111,24 @@ WindowSize XDisplay::Size(Window window)
     return {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
 }
 
+bool XDisplay::ShowsMenu(Window window, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const WindowSize size = Size(window);
+        unsigned long rgb = 0;
+        if (Pixel(window, static_cast<int>(size.width / 2), static_cast<int>(size.height * 5 / 9),
+                  rgb) &&
+            CloseTo(rgb, 44, 52, 72))
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 bool XDisplay::Pixel(Window window, int x, int y, unsigned long& rgb)
 {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);

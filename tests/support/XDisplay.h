@@ -50,6 +50,9 @@ public:
 
     // The size of a window, or 0 x 0 when it is gone.
     WindowSize Size(WindowId window);
+    // Waits up to `timeout` for the start menu's yard floor in the middle of the game's
+    // window (the field scaled to any size): the content has loaded and the menu runs.
+    bool ShowsMenu(WindowId window, std::chrono::milliseconds timeout);
 
     // Whether the window asks the window manager for a frame; a borderless window asks
     // for no decorations in its _MOTIF_WM_HINTS.
