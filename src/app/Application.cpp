@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <random>
 #include <sstream>
 
 namespace
@@ -101,8 +102,8 @@ sf::Vector2i CentredOnDesktop(sf::Vector2u windowSize)
 }
 } // namespace
 
-Application::Application(StateFactory firstState, WindowOverrides overrides)
-    : makeFirstState(std::move(firstState)), windowOverrides(overrides)
+Application::Application(StateFactory firstState, WindowOverrides overrides, int botsAtStart)
+    : makeFirstState(std::move(firstState)), windowOverrides(overrides), startingBots(botsAtStart)
 {
 }
 
@@ -149,7 +150,7 @@ int Application::Run()
     stateManager->SetFixedFrameTime(fixedFrameTime);
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
-    stateManager->SetStartState(makeFirstState);
+    stateManager->SetStartState([this] { return makeFirstState(*bots); });
     stateManager->RequestStartState();
     stateManager->Run();
 
@@ -191,9 +192,14 @@ int Application::Start()
             std::make_unique<GamepadBackend>(GamepadBackend::ReadSettings(controllerSettings)));
     }
     inputManager->SetSensitivity(DeviceSensitivity::Read(controllerSettings));
+    AddBots(kitSettings.backend == "script");
     if (!inputManager->Init())
     {
         return Fail("Error: Couldn't initialize InputManager!\n");
+    }
+    for (int n = 0; n < startingBots; ++n)
+    {
+        bots->Add();
     }
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
@@ -230,8 +236,21 @@ void Application::SaveMusicVolume(float volume) const
     playerSettings.Save(SettingsName, "Sound", "MusicVolume", text.str());
 }
 
+void Application::AddBots(bool replay)
+{
+    BotSettings settings =
+        BotSettings::Read(playerSettings.Read(BotSettings::SettingsName), std::cout);
+    // A replayed script must come out the same however long the menu waits: no demo then.
+    if (replay)
+    {
+        settings.demoBots = 0;
+    }
+    bots = std::make_unique<BotTeam>(*inputManager, std::move(settings), std::random_device{}());
+}
+
 void Application::ShutDown()
 {
+    bots.reset();
     inputManager.reset();
     contentManager.reset();
     window.reset();

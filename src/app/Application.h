@@ -4,6 +4,7 @@
 #include "Core/IniFile.h"
 #include "Core/PlayerSettings.h"
 #include "app/WindowOverrides.h"
+#include "bots/BotTeam.h"
 #include "input/InputManager.h"
 #include "state/StateManager.h"
 
@@ -18,12 +19,14 @@
 class Application
 {
 public:
-    using StateFactory = StateManager::StateFactory;
+    // Builds a state for the game's computer players.
+    using StateFactory = std::function<std::unique_ptr<BaseState>(BotTeam& bots)>;
 
     // `makeFirstState` builds the state the game opens in once loading is done, and
     // goes back to after every match; `windowOverrides` change the window the settings
-    // describe, for this run.
-    explicit Application(StateFactory makeFirstState, WindowOverrides windowOverrides = {});
+    // describe, for this run; `startingBots` computer players are there from the start.
+    explicit Application(StateFactory makeFirstState, WindowOverrides windowOverrides = {},
+                         int startingBots = 0);
 
     // Runs the game from start-up to shut-down; returns the process exit code:
     // 0 after a normal run, -1 when start-up fails.
@@ -49,6 +52,8 @@ public:
 
 private:
     int Start();
+    // The computer players' source joins the input manager's; `replay`: the mice are a script.
+    void AddBots(bool replay);
     void ShutDown();
 
     // Keeps the music volume the player chooses for the next run.
@@ -56,9 +61,11 @@ private:
 
     StateFactory makeFirstState;
     WindowOverrides windowOverrides;
+    int startingBots;
     PlayerSettings playerSettings = PlayerSettings::ForThisPlayer();
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
+    std::unique_ptr<BotTeam> bots; // their mice are the input manager's
     std::unique_ptr<sf::RenderWindow> window;
     // Set when the mice are a script replayed in game time.
     float fixedFrameTime = 0.0f;

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "bots/BotSettings.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -56,6 +58,25 @@ std::string TakeWindowSize(CommandLine& command, const std::string& value)
                std::to_string(WindowOverrides::LargestSide) + " pixels each), not '" + value + "'";
     }
     command.window.size = size;
+    return "";
+}
+
+std::string TakeBots(CommandLine& command, const std::string& value)
+{
+    int count = 0;
+    const bool digits =
+        !value.empty() && value.size() <= 2 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits)
+    {
+        count = std::stoi(value);
+    }
+    if (!digits || count < 1 || count > BotSettings::MostBots)
+    {
+        return "--bots needs a number of computer players from 1 to " +
+               std::to_string(BotSettings::MostBots) + ", not '" + value + "'";
+    }
+    command.bots = count;
     return "";
 }
 
@@ -128,6 +149,7 @@ const Option Options[] = {
     {"--fullscreen", nullptr, "play full screen", TakeFullScreen},
     {"--borderless", nullptr, "play in a window without border or title bar", TakeBorderless},
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
+    {"--bots", "N", "start with N computer players joined (1 to 7)", TakeBots},
     {"--list-devices", nullptr,
      "list every mouse and gamepad the game can see, and how to make it work, then quit",
      TakeListDevices},

@@ -38,6 +38,8 @@ public:
     WindowOverrides window;
     // The data folder the player named; empty: found from the executable.
     std::filesystem::path dataFolder;
+    // How many computer players join the menu at start-up.
+    int bots = 0;
     // Why the arguments were refused: one line, without its line end.
     std::string problem;
 };

@@ -66,6 +66,7 @@ int main(int argc, char* argv[])
     {
         return Application::StartupFailed;
     }
-    Application game([] { return std::make_unique<StartMeny>(); }, command.window);
+    Application game([](BotTeam& bots) { return std::make_unique<StartMeny>(&bots); },
+                     command.window, command.bots);
     return game.Run();
 }

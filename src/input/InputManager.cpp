@@ -154,6 +154,20 @@ MouseState* InputManager::GetMouse(int number)
     return found == mice.end() ? nullptr : found->second.get();
 }
 
+int InputManager::NumberOf(const MouseBackend& source, int device) const
+{
+    for (std::size_t index = 0; index < sources.size() && index < numbers.size(); ++index)
+    {
+        const std::vector<int>& known = numbers[index];
+        if (sources[index].get() == &source && device >= 0 &&
+            static_cast<std::size_t>(device) < known.size())
+        {
+            return known[static_cast<std::size_t>(device)];
+        }
+    }
+    return -1;
+}
+
 void InputManager::Apply(const MouseEvent& event, Controller& controller, MouseState& mouse)
 {
     int motion = 0;

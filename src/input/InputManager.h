@@ -36,6 +36,8 @@ public:
     int GetMouseCount() const { return mouseCount; }
     // The record of a controller, or none. It lives as long as the input manager.
     MouseState* GetMouse(int number);
+    // The controller number of `source`'s device `device`; -1 before it has arrived.
+    int NumberOf(const MouseBackend& source, int device) const;
 
 private:
     // A controller's sensitivity, and the parts of a count it left over for the next

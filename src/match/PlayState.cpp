@@ -1,9 +1,14 @@
 #include "match/PlayState.h"
 
 #include "Core/ContentManager.h"
+#include "bots/ArenaShape.h"
+#include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
+#include "gui/GuiText.h"
 #include "gui/HealthBar.h"
+#include "gui/ReadableText.h"
 #include "input/InputManager.h"
+#include "input/MouseState.h"
 #include "match/GamePlay.h"
 #include "match/LevelLoader.h"
 #include "players/Player.h"
@@ -15,11 +20,27 @@
 #include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
 #include <cmath>
 #include <exception>
 #include <iostream>
 
-PlayState::PlayState(std::vector<Player*> joined) : joinedPlayers(std::move(joined)) {}
+namespace
+{
+const sf::Vector2f DemoHintPlace(960.0f, 40.0f);
+constexpr unsigned int DemoHintSize = 30;
+
+bool Touched(const MouseState& mouse, int x, int y, int wheel, bool left, bool right)
+{
+    return mouse.x != x || mouse.y != y || mouse.wheel != wheel || mouse.left != left ||
+           mouse.right != right;
+}
+} // namespace
+
+PlayState::PlayState(std::vector<Player*> joined, BotTeam* botTeam, bool demoMatch)
+    : joinedPlayers(std::move(joined)), bots(botTeam), demo(demoMatch && botTeam)
+{
+}
 
 PlayState::~PlayState()
 {
@@ -63,6 +84,55 @@ void PlayState::Init()
     LevelLoader::LoadDecals(*scene);
     GetEntityManager()->Update(0.0f);
     gamePlay->Init();
+    WatchBots();
+}
+
+void PlayState::WatchBots()
+{
+    if (!bots)
+    {
+        return;
+    }
+    // The bots steer by the platform they see, which is where the death zone is not.
+    ArenaShape arena = ArenaShape::FromLevelFile();
+    if (const ContentImage* deathZone = contentManager->GetImage("arena_01_collision"))
+    {
+        arena = arena.MeasuredOn(deathZone->Mask());
+    }
+    bots->WatchArena(*GetEntityManager(), arena);
+    if (!demo)
+    {
+        return;
+    }
+    demoHint =
+        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), DemoHintPlace, window);
+    demoHint->text.setCharacterSize(DemoHintSize);
+    demoHint->text.setString("Demo: move a mouse or press a key to play");
+    ReadableText::CentreOn(demoHint->text, DemoHintPlace);
+    WatchForPeople();
+}
+
+// Ends the demo when a person's controller moved or clicked since it was first noted;
+// controllers plugged in meanwhile are noted as they arrive.
+void PlayState::WatchForPeople()
+{
+    for (const Untouched& person : people)
+    {
+        if (Touched(*person.mouse, person.x, person.y, person.wheel, person.left, person.right))
+        {
+            EndDemo();
+            return;
+        }
+    }
+    for (; notedControllers < inputManager->GetMouseCount(); ++notedControllers)
+    {
+        const MouseState* mouse = inputManager->GetMouse(notedControllers);
+        if (!bots->Steers(mouse))
+        {
+            people.push_back(
+                Untouched{mouse, mouse->x, mouse->y, mouse->wheel, mouse->left, mouse->right});
+        }
+    }
 }
 
 void PlayState::CopyJoinedPlayers()
@@ -80,6 +150,15 @@ void PlayState::CopyJoinedPlayers()
 
 void PlayState::Cleanup()
 {
+    if (bots)
+    {
+        bots->StopWatching();
+    }
+    if (demo)
+    {
+        bots->DismissDemoBots();
+    }
+    demoHint.reset();
     scene->SetEventSink(nullptr);
     gamePlay.reset();
     spawner.reset();
@@ -100,7 +179,32 @@ void PlayState::Update(float frameTime)
     GetDecalManager()->Update(frameTime);
     GetGuiManager()->Update(frameTime);
     gamePlay->Update(frameTime);
+    if (bots)
+    {
+        bots->Think(frameTime);
+    }
     inputManager->Update();
+    if (demo)
+    {
+        WatchForPeople();
+    }
+}
+
+void PlayState::HandleEvent(const sf::Event& event)
+{
+    if (demo &&
+        (event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed))
+    {
+        EndDemo();
+    }
+}
+
+void PlayState::EndDemo()
+{
+    if (!stateManager->HasPendingState())
+    {
+        stateManager->RequestStartState();
+    }
 }
 
 void PlayState::StepPhase(float frameTime)
@@ -177,6 +281,10 @@ void PlayState::Draw(float frameTime)
     if (gamePlay)
     {
         gamePlay->Draw(frameTime);
+    }
+    if (demoHint)
+    {
+        demoHint->Draw(frameTime);
     }
     window->display();
 }

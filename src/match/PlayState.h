@@ -9,24 +9,33 @@
 #include <memory>
 #include <vector>
 
+class BotTeam;
 class GamePlay;
+class GuiText;
 class Player;
+struct MouseState;
 class PowerUpSpawner;
 
 // One match: the arena with its walls, decals and power-ups, a copy of every robot that
 // joined in the menu, and the match rules. A start delay, the match, and two seconds
-// after the winner is named it asks for a fresh start menu.
+// after the winner is named it asks for a fresh start menu. A demo match is played by
+// bots alone and ends the moment a person touches a mouse, a gamepad or a key.
 class PlayState : public BaseState
 {
 public:
     // The menu's robots are only read (copied) during Init, while the menu still exists.
-    explicit PlayState(std::vector<Player*> joinedPlayers);
+    // `bots` (not owned, may be none) play their robots; `demo`: nobody else plays.
+    explicit PlayState(std::vector<Player*> joinedPlayers, BotTeam* bots = nullptr,
+                       bool demo = false);
     ~PlayState() override;
 
     void Init() override;
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
+    // In a demo, any key or click ends it.
+    void HandleEvent(const sf::Event& event) override;
+    bool IsDemo() const { return demo; }
     GamePlay* GetGamePlay() const { return gamePlay.get(); }
 
     MatchPhase Phase() const { return phase; }
@@ -39,6 +48,17 @@ private:
     void CopyJoinedPlayers();
     void StartPlayers();
     void StepPhase(float frameTime);
+    void WatchBots();
+    void WatchForPeople();
+    void EndDemo();
+
+    // A person's controller as the demo found it.
+    struct Untouched
+    {
+        const MouseState* mouse;
+        int x, y, wheel;
+        bool left, right;
+    };
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
     Backdrop background;
@@ -48,4 +68,9 @@ private:
     std::unique_ptr<PowerUpSpawner> spawner;
     std::unique_ptr<GamePlay> gamePlay;
     MatchPhase phase = MatchPhase::Starting;
+    BotTeam* bots;
+    bool demo;
+    std::vector<Untouched> people; // in a demo: every controller but the bots'
+    int notedControllers = 0;      // the controllers looked at for `people` so far
+    std::unique_ptr<GuiText> demoHint;
 };

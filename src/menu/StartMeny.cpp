@@ -1,6 +1,7 @@
 #include "menu/StartMeny.h"
 
 #include "Core/ContentManager.h"
+#include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "gui/ReadableText.h"
@@ -13,6 +14,7 @@
 #include "world/EntityManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
 #include <algorithm>
 
 namespace
@@ -21,9 +23,12 @@ namespace
 // the box are looking.
 const sf::Vector2f CountdownPlace(1160.0f, 430.0f);
 constexpr unsigned int CountdownSize = 64;
+// The bot keys are named under the yard, out of the robots' way.
+const sf::Vector2f BotHintPlace(960.0f, 1035.0f);
+constexpr unsigned int BotHintSize = 26;
 } // namespace
 
-StartMeny::StartMeny() = default;
+StartMeny::StartMeny(BotTeam* botTeam) : bots(botTeam) {}
 
 StartMeny::~StartMeny()
 {
@@ -59,6 +64,65 @@ void StartMeny::Init()
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(mice.back()->x);
     }
+    idleTime = 0.0f;
+    if (bots)
+    {
+        bots->WatchYard(*GetEntityManager(), Yard());
+        botHint =
+            std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), BotHintPlace, window);
+        botHint->text.setCharacterSize(BotHintSize);
+        ShowBotHint();
+    }
+}
+
+BotYard StartMeny::Yard() const
+{
+    BotYard yard{
+        sf::FloatRect(FenceLeft, FenceTop, FenceRight - FenceLeft, FenceBottom - FenceTop),
+        sf::FloatRect(startBox->position - sf::Vector2f(100.0f, 100.0f), {200.0f, 200.0f})};
+    if (const CollisionMask* mask = startBox->GetMask())
+    {
+        const sf::Vector2f size(static_cast<float>(mask->Size().x),
+                                static_cast<float>(mask->Size().y));
+        yard.startBox = sf::FloatRect(startBox->position - startBox->GetPivot(), size);
+    }
+    return yard;
+}
+
+void StartMeny::ShowBotHint()
+{
+    botHint->text.setString("B: add a " + bots->LevelOfNext() +
+                            " bot     N: remove a bot     L: bot level");
+    ReadableText::CentreOn(botHint->text, BotHintPlace);
+}
+
+void StartMeny::HandleEvent(const sf::Event& event)
+{
+    if (event.type != sf::Event::KeyPressed)
+    {
+        return;
+    }
+    // Someone is at the keyboard: no demo now.
+    idleTime = 0.0f;
+    if (!bots)
+    {
+        return;
+    }
+    switch (event.key.code)
+    {
+    case sf::Keyboard::B:
+        bots->Add();
+        break;
+    case sf::Keyboard::N:
+        bots->RemoveLast();
+        break;
+    case sf::Keyboard::L:
+        bots->ChangeLevelOfNext();
+        ShowBotHint();
+        break;
+    default:
+        break;
+    }
 }
 
 // Controllers plugged in while the menu shows are looked after from their first frame: a
@@ -93,6 +157,11 @@ void StartMeny::MakeStartBox()
 
 void StartMeny::Cleanup()
 {
+    if (bots)
+    {
+        bots->StopWatching();
+    }
+    botHint.reset();
     joinedPlayers.clear();
     startBox = nullptr;
     GetEntityManager()->Clear();
@@ -109,9 +178,14 @@ void StartMeny::Update(float frameTime)
     {
         music.SetVolume(stateManager->GetMusicVolume());
     }
+    if (bots)
+    {
+        bots->Think(frameTime);
+    }
     HandleJoining();
     KeepInTheYard();
     CountDown(frameTime);
+    WaitForDemo(frameTime);
     GetEntityManager()->Update(frameTime);
     // The robots' hit and bounce effects run out and go, as in a match.
     GetGuiManager()->Update(frameTime);
@@ -206,10 +280,41 @@ void StartMeny::CountDown(float frameTime)
     if (countdown <= 0)
     {
         countdown = 0;
-        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers));
+        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots));
     }
     countdownText->text.setString(std::to_string(countdown / 1000 + 1));
     countdownText->Update(frameTime);
+}
+
+// Nobody joined for a while: the demo bots come in and, once all of them stand in the
+// yard, play a match of their own. A person who joins first calls them off.
+void StartMeny::WaitForDemo(float frameTime)
+{
+    if (!bots || stateManager->HasPendingState())
+    {
+        return;
+    }
+    if (bots->DemoCount() == 0)
+    {
+        idleTime = joinedPlayers.empty() ? idleTime + frameTime : 0.0f;
+        if (idleTime >= DemoDelay && bots->Settings().demoBots > 0)
+        {
+            bots->AddDemoBots();
+        }
+        return;
+    }
+    const bool personJoined =
+        std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
+                    [this](const Player* p) { return !bots->Steers(p->mouse); });
+    if (personJoined)
+    {
+        bots->DismissDemoBots();
+        idleTime = 0.0f;
+    }
+    else if (static_cast<int>(joinedPlayers.size()) >= bots->DemoCount())
+    {
+        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots, true));
+    }
 }
 
 void StartMeny::Draw(float frameTime)
@@ -222,6 +327,10 @@ void StartMeny::Draw(float frameTime)
     {
         ReadableText::CentreOn(countdownText->text, CountdownPlace);
         countdownText->Draw(frameTime);
+    }
+    if (botHint)
+    {
+        botHint->Draw(frameTime);
     }
     window->display();
 }

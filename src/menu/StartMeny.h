@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Core/GameMusic.h"
+#include "bots/BotBrain.h"
 #include "state/BaseState.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <memory>
 #include <vector>
 
+class BotTeam;
 class GuiText;
 class Player;
 class StartBox;
@@ -14,17 +16,21 @@ struct MouseState;
 
 // The start menu: the state the game opens in and returns to after every match.
 // Players join by moving their mice sideways; a robot resting on the start box for three
-// seconds starts the match with everyone who joined.
+// seconds starts the match with everyone who joined. Keys add and remove computer
+// players, and when nobody joins for a while the bots play a demo match.
 class StartMeny : public BaseState
 {
 public:
-    StartMeny();
+    // `bots` (not owned, may be none) are the computer players the keys add and remove.
+    explicit StartMeny(BotTeam* bots = nullptr);
     ~StartMeny() override;
 
     void Init() override;
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
+    // B adds a bot, N removes the last, L changes the level of the next.
+    void HandleEvent(const sf::Event& event) override;
     // Joins a robot for every mouse that moved sideways since the last frame and has none
     // (controllers plugged in meanwhile included); removes the robots of unplugged mice.
     void HandleJoining();
@@ -32,7 +38,10 @@ public:
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
     StartBox* GetStartBox() const { return startBox; }
     const GuiText* GetCountdownText() const { return countdownText.get(); }
+    const GuiText* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
+    // Milliseconds the menu has waited with nobody joined.
+    float IdleTime() const { return idleTime; }
 
     // The fenced area the robots are kept in, in view units.
     static constexpr float FenceLeft = 300.0f;
@@ -40,6 +49,7 @@ public:
     static constexpr float FenceRight = 1620.0f;
     static constexpr float FenceBottom = 780.0f;
     static constexpr int CountdownLength = 3000; // milliseconds on the box to start
+    static constexpr float DemoDelay = 30000.0f; // milliseconds with nobody joined
     // How far a new robot stands from the fence: its ring (40 from its middle) clears the
     // rail and the posts that stand into the yard.
     static constexpr float SpawnInset = 56.0f;
@@ -56,6 +66,9 @@ private:
     void Remove(Player* robot);
     void KeepInTheYard();
     void CountDown(float frameTime);
+    void WaitForDemo(float frameTime);
+    void ShowBotHint();
+    BotYard Yard() const;
 
     sf::Sprite foreground;
     sf::Sprite background;
@@ -66,4 +79,7 @@ private:
     std::vector<Player*> joinedPlayers; // in joining order; the entity manager's
     int countdown = CountdownLength;
     std::unique_ptr<GuiText> countdownText;
+    BotTeam* bots;
+    std::unique_ptr<GuiText> botHint;
+    float idleTime = 0.0f;
 };

@@ -4,8 +4,9 @@
 
 namespace sf
 {
+class Event;
 class RenderWindow;
-}
+} // namespace sf
 class StateManager;
 class EntityManager;
 class DecalManager;
@@ -29,6 +30,8 @@ public:
     virtual void Draw(float frameTime) = 0;
     virtual void Init() {}
     virtual void Cleanup() {}
+    // A window event, after the game's own keys have had it.
+    virtual void HandleEvent(const sf::Event&) {}
 
     // Attaches the state to the game and runs its Init. False when a reference is missing.
     bool Initialize(StateManager* stateManager, sf::RenderWindow* window,

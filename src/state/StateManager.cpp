@@ -142,6 +142,10 @@ void StateManager::HandleEvent(const sf::Event& event)
     default:
         break;
     }
+    if (currentState)
+    {
+        currentState->HandleEvent(event);
+    }
 }
 
 void StateManager::SetMusicVolume(float volume)

@@ -45,7 +45,8 @@ public:
     // Requests a fresh start state; none is requested while no start state is named.
     void RequestStartState();
 
-    // Handles one window event: quitting, cursor capture, music volume.
+    // Handles one window event: quitting, cursor capture, music volume; then the running
+    // state has it.
     void HandleEvent(const sf::Event& event);
 
     // The music volume of a game whose player has not chosen one.

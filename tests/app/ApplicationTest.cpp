@@ -158,7 +158,7 @@ TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
     WorkingDirectory inside(game.path);
 
     std::vector<sf::Image> shots;
-    Application application([&shots] { return std::make_unique<CornerState>(shots); });
+    Application application([&shots](BotTeam&) { return std::make_unique<CornerState>(shots); });
     EXPECT_EQ(application.Run(), 0);
 
     ASSERT_EQ(shots.size(), 2u);
@@ -179,7 +179,7 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 
     bool firstStateMade = false;
     Application application(
-        [&]
+        [&](BotTeam&)
         {
             firstStateMade = true;
             return std::unique_ptr<BaseState>();
@@ -246,7 +246,8 @@ TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
     ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
 
     std::vector<unsigned long> pixels;
-    Application application([&pixels] { return std::make_unique<FirstLookState>(pixels); });
+    Application application([&pixels](BotTeam&)
+                            { return std::make_unique<FirstLookState>(pixels); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), SmallGameMessages());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "soak/ArenaShape.h"
+#include "bots/ArenaShape.h"
 #include "soak/RoundPlan.h"
 
 #include <SFML/System/Vector2.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ContentManager.h"
-#include "soak/ArenaShape.h"
+#include "bots/ArenaShape.h"
 #include "soak/RoundPlan.h"
 #include "soak/SoakTally.h"
 

@@ -1,4 +1,4 @@
-#include "soak/ArenaShape.h"
+#include "bots/ArenaShape.h"
 
 #include "Core/IniFile.h"
 

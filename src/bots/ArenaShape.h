@@ -4,7 +4,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-// The platform as the soak's bot pictures it: an ellipse of the level's field size
+// The platform as a player sees it: an ellipse of the level's field size
 // around the field's middle. Outside it lies the void.
 class ArenaShape
 {
