@@ -194,12 +194,12 @@ void BotBrain::ChoosePlan(const BotSight& seen, const RobotSeen& own, const Aren
     if (const RobotSeen* victim = PushableTarget(seen, own, arena))
     {
         plan = Plan::Ram;
-        target = victim->robot;
+        target = victim->playerNumber;
     }
     else if (const RobotSeen* mark = ShootingTarget(seen, own))
     {
         plan = Plan::Shoot;
-        target = mark->robot;
+        target = mark->playerNumber;
         shotsLeft = 2;
     }
     else
@@ -240,7 +240,7 @@ const RobotSeen* BotBrain::PushableTarget(const BotSight& seen, const RobotSeen&
     float bestScore = -1.0e9f;
     for (const RobotSeen& other : seen.robots)
     {
-        if (other.robot == own.robot || !other.InPlay() ||
+        if (other.playerNumber == own.playerNumber || !other.InPlay() ||
             own.energy < other.energy * level.pushAdvantage)
         {
             continue;
@@ -263,7 +263,7 @@ const RobotSeen* BotBrain::ShootingTarget(const BotSight& seen, const RobotSeen&
     for (const RobotSeen& other : seen.robots)
     {
         const float distance = Length(other.position - own.position);
-        if (other.robot == own.robot || !other.InPlay())
+        if (other.playerNumber == own.playerNumber || !other.InPlay())
         {
             continue;
         }
@@ -283,7 +283,7 @@ const RobotSeen* BotBrain::Target(const BotSight& seen) const
 {
     for (const RobotSeen& other : seen.robots)
     {
-        if (other.robot == target && other.InPlay())
+        if (other.playerNumber == target && other.InPlay())
         {
             return &other;
         }
@@ -356,8 +356,11 @@ bool BotBrain::Dodge(const BotSight& seen, const RobotSeen& own, const Expected&
         {
             continue;
         }
+        // Further off the bullet's line on the side the robot is on; from right on it,
+        // towards the middle.
         sf::Vector2f aside = Unit(sf::Vector2f(-bullet.velocity.y, bullet.velocity.x));
-        if (Dot(aside, arena.Middle() - now.position) < 0.0f)
+        const sf::Vector2f away = Length(miss) > 2.0f ? miss : arena.Middle() - now.position;
+        if (Dot(aside, away) < 0.0f)
         {
             aside = -aside;
         }

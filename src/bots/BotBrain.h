@@ -89,8 +89,8 @@ private:
     std::mt19937 random;
 
     Plan plan = Plan::Roam;
-    const Player* target = nullptr; // for Ram and Shoot
-    sf::Vector2f goal;              // for Roam and Fetch
+    int target = -1;   // the player number to ram or shoot
+    sf::Vector2f goal; // for Roam and Fetch
     bool charge = false;
     float untilNextPlan = 0.0f;
     float planAge = 0.0f;

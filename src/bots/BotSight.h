@@ -12,13 +12,13 @@ struct MouseState;
 // A robot as anyone watching the screen sees it.
 struct RobotSeen
 {
-    const Player* robot = nullptr; // only to tell robots apart from frame to frame
+    const Player* robot = nullptr; // for its handling, which its own bot feels
     const MouseState* mouse = nullptr;
     sf::Vector2f position;
     sf::Vector2f velocity; // view units per second, from where it stood a frame before
     float energy = 0.0f;   // its health bar
     PlayerState form = PlayerState::Ball;
-    int playerNumber = 0; // its colour
+    int playerNumber = 0; // its colour: tells the robots apart
 
     bool InPlay() const;
 };

@@ -193,6 +193,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "--fullscreen and --borderless cannot go together"},
         WindowCase{{"--fullscreen=1"}, "", "", "", "--fullscreen takes no value"}));
 
+struct BotsCase
+{
+    std::vector<std::string> arguments;
+    int bots;
+    std::string problem;
+};
+
+class CommandLineBots : public ::testing::TestWithParam<BotsCase>
+{
+};
+
+TEST_P(CommandLineBots, StartsWithThatManyComputerPlayersOrRefuses)
+{
+    const BotsCase& c = GetParam();
+    const CommandLine command = CommandLine::Parse(c.arguments);
+    EXPECT_EQ(command.action, c.problem.empty() ? Play : Refuse);
+    EXPECT_EQ(command.bots, c.bots);
+    EXPECT_EQ(command.problem, c.problem);
+}
+
+const std::string BadBots = "--bots needs a number of computer players from 1 to 7, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bots, CommandLineBots,
+    ::testing::Values(BotsCase{{}, 0, ""}, BotsCase{{"--bots", "3"}, 3, ""},
+                      BotsCase{{"--bots=1"}, 1, ""}, BotsCase{{"--bots", "07"}, 7, ""},
+                      BotsCase{{"--bots", "0"}, 0, BadBots + "'0'"},
+                      BotsCase{{"--bots", "8"}, 0, BadBots + "'8'"},
+                      BotsCase{{"--bots", "-1"}, 0, BadBots + "'-1'"},
+                      BotsCase{{"--bots", "two"}, 0, BadBots + "'two'"},
+                      BotsCase{{"--bots", "99999999999"}, 0, BadBots + "'99999999999'"},
+                      BotsCase{{"--bots="}, 0, BadBots + "''"},
+                      BotsCase{{"--bots"}, 0, "--bots needs a value: N"},
+                      BotsCase{{"--bots", "2", "--bots", "3"}, 2, "--bots is given twice"}));
+
 // The lines of the text that begin with `start`.
 int LinesStartingWith(const std::string& text, const std::string& start)
 {
@@ -214,7 +249,7 @@ TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
     EXPECT_EQ(out.str(), CommandLine::Usage());
     EXPECT_EQ(LinesStartingWith(out.str(), "Usage: tinkerfell "), 1) << out.str();
     for (const char* option : {"--window WxH ", "--fullscreen ", "--borderless ", "--data DIR ",
-                               "--list-devices ", "--help ", "--version "})
+                               "--bots N ", "--list-devices ", "--help ", "--version "})
     {
         EXPECT_EQ(LinesStartingWith(out.str(), std::string("  ") + option), 1) << option << " in\n"
                                                                                << out.str();
