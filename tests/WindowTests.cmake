@@ -4,7 +4,7 @@
 # without a display, two at a time.
 set(TF_WINDOW_SUITES
     AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop CollisionMap CombatTest
-    ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamepadMenuTest
+    BotMenuTest ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamepadMenuTest
     GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationFrameMask SpriteAnimationSheet SpriteBatch

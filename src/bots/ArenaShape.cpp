@@ -4,8 +4,18 @@
 
 #include <cmath>
 
+namespace
+{
+// A field without a size (a damaged level file) is still some platform to steer by.
+float Side(float size)
+{
+    constexpr float Smallest = 2.0f;
+    return size > Smallest && std::isfinite(size) ? size : Smallest;
+}
+} // namespace
+
 ArenaShape::ArenaShape(sf::Vector2f fieldMiddle, sf::Vector2f size)
-    : middle(fieldMiddle), halfSize(size * 0.5f)
+    : middle(fieldMiddle), halfSize(Side(size.x) * 0.5f, Side(size.y) * 0.5f)
 {
 }
 

@@ -125,19 +125,27 @@ bool BotTeam::Steers(const MouseState* mouse) const
 
 void BotTeam::WatchYard(const EntityManager& entities, BotYard botYard)
 {
-    StopWatching();
+    Forget();
     watched = &entities;
     yard = botYard;
 }
 
 void BotTeam::WatchArena(const EntityManager& entities, ArenaShape shape)
 {
-    StopWatching();
+    Forget();
     watched = &entities;
     arena = shape;
 }
 
-void BotTeam::StopWatching()
+void BotTeam::StopWatching(const EntityManager& entities)
+{
+    if (watched == &entities)
+    {
+        Forget();
+    }
+}
+
+void BotTeam::Forget()
 {
     watched = nullptr;
     yard.reset();

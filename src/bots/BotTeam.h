@@ -51,7 +51,9 @@ public:
     // robots and bullets are the entities of `entities`.
     void WatchYard(const EntityManager& entities, BotYard yard);
     void WatchArena(const EntityManager& entities, ArenaShape arena);
-    void StopWatching();
+    // Stops looking at `entities`. The next state starts before the last one ends, so a
+    // state that ends leaves alone what its successor set up.
+    void StopWatching(const EntityManager& entities);
 
     // One frame: looks at the screen and queues what every bot's hand does.
     void Think(float frameTime);
@@ -68,6 +70,7 @@ private:
     };
 
     bool Plug(const std::string& levelName, bool demo);
+    void Forget();
     void Unplug(std::size_t index);
     std::string FreeName(const std::string& levelName) const;
     MouseState* RecordOf(const Bot& bot) const;

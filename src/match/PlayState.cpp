@@ -152,7 +152,7 @@ void PlayState::Cleanup()
 {
     if (bots)
     {
-        bots->StopWatching();
+        bots->StopWatching(*GetEntityManager());
     }
     if (demo)
     {

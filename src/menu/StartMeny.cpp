@@ -159,7 +159,7 @@ void StartMeny::Cleanup()
 {
     if (bots)
     {
-        bots->StopWatching();
+        bots->StopWatching(*GetEntityManager());
     }
     botHint.reset();
     joinedPlayers.clear();

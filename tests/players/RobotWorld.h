@@ -167,16 +167,24 @@ private:
         WriteWav(folder.path / "Content/shot.wav");
     }
 
+protected:
+    // The keys of a robot that has every animation of the small sheets.
+    static std::string RobotDefinition()
+    {
+        return "WalkingAnimation = Roll_\nIdleBallAnimation = Rest_\n"
+               "TowerAnimation = Tower_\nFireAnimation = Fire_\n"
+               "TransformationAnimation = Transform\n"
+               "ExplosionBall = BallBurst_\nExplosionTower = TowerBurst_\n"
+               "MaxSpeed = 1000\nAccelerationModifier = 2\n"
+               "DeccelerationModifier = 0\nShootTreshold = 30\n"
+               "BulletDamage = 2.5\nEnergy = 10\n"
+               "AnimationNamespacesFile = Config/Robot.ini\n";
+    }
+
+private:
     void WriteDefinitions()
     {
-        const std::string robot = "WalkingAnimation = Roll_\nIdleBallAnimation = Rest_\n"
-                                  "TowerAnimation = Tower_\nFireAnimation = Fire_\n"
-                                  "TransformationAnimation = Transform\n"
-                                  "ExplosionBall = BallBurst_\nExplosionTower = TowerBurst_\n"
-                                  "MaxSpeed = 1000\nAccelerationModifier = 2\n"
-                                  "DeccelerationModifier = 0\nShootTreshold = 30\n"
-                                  "BulletDamage = 2.5\nEnergy = 10\n"
-                                  "AnimationNamespacesFile = Config/Robot.ini\n";
+        const std::string robot = RobotDefinition();
         folder.Write("Config/Players/Players.ini",
                      "[Player0]\nVictoryName = Green\n" + robot + "[Player2]\nVictoryName = Two\n" +
                          robot + "[Player10]\nVictoryName = Ten\nEnergy = 7.99\n" + robot +
