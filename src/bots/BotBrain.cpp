@@ -58,6 +58,7 @@ constexpr float ShootingRange = 650.0f;
 constexpr float CloseQuarters = 220.0f; // nearer than this, a turret is a sitting duck
 constexpr float FetchRange = 600.0f;
 constexpr float YardSpeed = 260.0f;
+constexpr float GivingWay = 170.0f;      // how near another robot in the yard may come
 constexpr float ClickPatience = 1500.0f; // ms to wait for a click to show before another
 } // namespace
 
@@ -66,8 +67,8 @@ BotBrain::BotBrain(BotLevel botLevel, float delay, unsigned seed)
 {
 }
 
-BotHand BotBrain::InYard(const RobotSeen* own, const BotYard& yard, const BotHandling& handling,
-                         float frameTime)
+BotHand BotBrain::InYard(const BotSight& seen, const RobotSeen* own, const BotYard& yard,
+                         const BotHandling& handling, float frameTime)
 {
     sinceClick += frameTime;
     if (!own)
@@ -79,12 +80,26 @@ BotHand BotBrain::InYard(const RobotSeen* own, const BotYard& yard, const BotHan
     const Expected now{own->position, own->velocity};
     untilNextPlan -= frameTime;
     const sf::Vector2f way = goal - now.position;
-    if (untilNextPlan <= 0.0f || Length(way) < 40.0f || !yard.fence.contains(goal))
+    if (untilNextPlan <= 0.0f || Length(way) < 40.0f || !yard.playground.contains(goal))
     {
         goal = NewYardGoal(now.position, yard);
         untilNextPlan = 4000.0f;
     }
     sf::Vector2f wanted = Towards(now.position, goal, YardSpeed);
+    // People steer their robots about the yard and onto the box: the bot gives way.
+    sf::Vector2f away;
+    for (const RobotSeen& other : seen.robots)
+    {
+        const sf::Vector2f between = now.position - other.position;
+        if (other.playerNumber != own->playerNumber && Length(between) < GivingWay)
+        {
+            away += Unit(between) * (1.0f - Length(between) / GivingWay);
+        }
+    }
+    if (Length(away) > 0.0f)
+    {
+        wanted = Unit(Unit(wanted) + away * 3.0f) * YardSpeed;
+    }
     // Pushed near the box by someone else: out of its way first.
     sf::FloatRect keepOff = yard.startBox;
     keepOff.left -= 90.0f;
@@ -105,10 +120,10 @@ BotHand BotBrain::InYard(const RobotSeen* own, const BotYard& yard, const BotHan
 sf::Vector2f BotBrain::NewYardGoal(sf::Vector2f from, const BotYard& yard)
 {
     constexpr float Inset = 70.0f;
-    std::uniform_real_distribution<float> across(yard.fence.left + Inset,
-                                                 yard.fence.left + yard.fence.width - Inset);
-    std::uniform_real_distribution<float> down(yard.fence.top + Inset,
-                                               yard.fence.top + yard.fence.height - Inset);
+    std::uniform_real_distribution<float> across(
+        yard.playground.left + Inset, yard.playground.left + yard.playground.width - Inset);
+    std::uniform_real_distribution<float> down(
+        yard.playground.top + Inset, yard.playground.top + yard.playground.height - Inset);
     sf::FloatRect keepOff = yard.startBox;
     keepOff.left -= 110.0f;
     keepOff.top -= 110.0f;
@@ -129,8 +144,8 @@ sf::Vector2f BotBrain::NewYardGoal(sf::Vector2f from, const BotYard& yard)
             return candidate;
         }
     }
-    // Boxed in: along the fence below, where the robots join.
-    return sf::Vector2f(across(random), yard.fence.top + yard.fence.height - Inset);
+    // Boxed in: along the bottom, where the robots join.
+    return sf::Vector2f(across(random), yard.playground.top + yard.playground.height - Inset);
 }
 
 void BotBrain::KeepAwake(BotHand& hand, float frameTime)

@@ -18,10 +18,11 @@ struct BotHandling
     int shootThreshold = 30; // mouse counts a flick must pass
 };
 
-// The start menu's yard: the fence the robots stay in and the start box no bot rolls onto.
+// The start menu's yard: the part of it the bots roll about in, out of the people's way,
+// and the start box no bot rolls onto.
 struct BotYard
 {
-    sf::FloatRect fence;
+    sf::FloatRect playground;
     sf::FloatRect startBox;
 };
 
@@ -33,10 +34,10 @@ class BotBrain
 public:
     BotBrain(BotLevel level, float thinkingDelay, unsigned seed);
 
-    // In the menu: joins with a sideways push, then wanders about the yard, away from the
-    // start box, never long enough at rest to count as gone.
-    BotHand InYard(const RobotSeen* own, const BotYard& yard, const BotHandling& handling,
-                   float frameTime);
+    // In the menu: joins with a sideways push, then wanders about the yard, out of the way
+    // of the start box and the other robots, never long enough at rest to count as gone.
+    BotHand InYard(const BotSight& seen, const RobotSeen* own, const BotYard& yard,
+                   const BotHandling& handling, float frameTime);
     // In the match. `seen` is the arena as it was the bot's reaction time ago (`lag`
     // milliseconds), `own` its robot in it (none while it is not there).
     BotHand InArena(const BotSight& seen, const RobotSeen* own, float lag,

@@ -176,7 +176,8 @@ void BotTeam::Think(float frameTime)
         const BotSight& seen = SeenBy(bot);
         const BotHandling handling = HandlingOf(record);
         const BotHand hand =
-            yard ? bot.brain.InYard(sights.back().RobotOf(record), *yard, handling, frameTime)
+            yard ? bot.brain.InYard(sights.back(), sights.back().RobotOf(record), *yard, handling,
+                                    frameTime)
                  : bot.brain.InArena(seen, seen.RobotOf(record), sights.back().time - seen.time,
                                      handling, *arena, frameTime);
         backend->Press(bot.device, hand);

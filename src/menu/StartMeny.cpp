@@ -23,8 +23,8 @@ namespace
 // the box are looking.
 const sf::Vector2f CountdownPlace(1160.0f, 430.0f);
 constexpr unsigned int CountdownSize = 64;
-// The bot keys are named under the yard, out of the robots' way.
-const sf::Vector2f BotHintPlace(960.0f, 1035.0f);
+// The bot keys are named below the yard, between the menu's own lines.
+const sf::Vector2f BotHintPlace(960.0f, 1002.0f);
 constexpr unsigned int BotHintSize = 26;
 } // namespace
 
@@ -68,13 +68,19 @@ void StartMeny::Init()
     if (bots)
     {
         bots->WatchYard(*GetEntityManager(), Yard());
-        botHint =
-            std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), BotHintPlace, window);
-        botHint->text.setCharacterSize(BotHintSize);
+        botHint = std::make_unique<sf::Text>();
+        if (const sf::Font* font = contentManager->GetFont("ausprobe"))
+        {
+            botHint->setFont(*font);
+        }
+        botHint->setCharacterSize(BotHintSize);
+        botHint->setFillColor(sf::Color(170, 190, 220));
         ShowBotHint();
     }
 }
 
+// People join along the bottom of the yard and head for the box; the bots keep to the
+// part beyond the box, out of their way.
 BotYard StartMeny::Yard() const
 {
     BotYard yard{
@@ -86,14 +92,22 @@ BotYard StartMeny::Yard() const
                                 static_cast<float>(mask->Size().y));
         yard.startBox = sf::FloatRect(startBox->position - startBox->GetPivot(), size);
     }
+    constexpr float Clearance = 120.0f;
+    constexpr float Narrowest = 200.0f;
+    const float beyondBox = yard.startBox.left + yard.startBox.width + Clearance;
+    if (FenceRight - beyondBox >= Narrowest)
+    {
+        yard.playground.width = FenceRight - beyondBox;
+        yard.playground.left = beyondBox;
+    }
     return yard;
 }
 
 void StartMeny::ShowBotHint()
 {
-    botHint->text.setString("B: add a " + bots->LevelOfNext() +
-                            " bot     N: remove a bot     L: bot level");
-    ReadableText::CentreOn(botHint->text, BotHintPlace);
+    botHint->setString("B: add a " + bots->LevelOfNext() +
+                       " bot     N: remove a bot     L: bot level");
+    ReadableText::CentreOn(*botHint, BotHintPlace);
 }
 
 void StartMeny::HandleEvent(const sf::Event& event)
@@ -330,7 +344,7 @@ void StartMeny::Draw(float frameTime)
     }
     if (botHint)
     {
-        botHint->Draw(frameTime);
+        window->draw(*botHint);
     }
     window->display();
 }

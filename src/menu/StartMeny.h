@@ -5,6 +5,7 @@
 #include "state/BaseState.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
     StartBox* GetStartBox() const { return startBox; }
     const GuiText* GetCountdownText() const { return countdownText.get(); }
-    const GuiText* GetBotHint() const { return botHint.get(); }
+    // The line naming the bot keys; none without bots.
+    const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
     // Milliseconds the menu has waited with nobody joined.
     float IdleTime() const { return idleTime; }
@@ -80,6 +82,6 @@ private:
     int countdown = CountdownLength;
     std::unique_ptr<GuiText> countdownText;
     BotTeam* bots;
-    std::unique_ptr<GuiText> botHint;
+    std::unique_ptr<sf::Text> botHint;
     float idleTime = 0.0f;
 };

@@ -93,11 +93,11 @@ TEST_F(BotMenuTest, KeysAddAndRemoveBotsWhoseRobotsJoinLikeAPersons)
 {
     ASSERT_NE(Menu(), nullptr);
     ASSERT_NE(Menu()->GetBotHint(), nullptr);
-    EXPECT_EQ(Menu()->GetBotHint()->text.getString(),
+    EXPECT_EQ(Menu()->GetBotHint()->getString(),
               "B: add a normal bot     N: remove a bot     L: bot level");
     Key(sf::Keyboard::B);
     Key(sf::Keyboard::L);
-    EXPECT_EQ(Menu()->GetBotHint()->text.getString(),
+    EXPECT_EQ(Menu()->GetBotHint()->getString(),
               "B: add a hard bot     N: remove a bot     L: bot level");
     Key(sf::Keyboard::B);
     Frames(3);
