@@ -123,36 +123,44 @@ bool BotTeam::Steers(const MouseState* mouse) const
                                 [this, mouse](const Bot& bot) { return RecordOf(bot) == mouse; });
 }
 
-void BotTeam::WatchYard(const EntityManager& entities, BotYard botYard)
+void BotTeam::WatchYard(const EntityManager& entities, BotYard yard)
 {
-    StopWatching();
-    watched = &entities;
-    yard = botYard;
+    Begin(Watch{&entities, yard, std::nullopt});
 }
 
-void BotTeam::WatchArena(const EntityManager& entities, ArenaShape shape)
+void BotTeam::WatchArena(const EntityManager& entities, ArenaShape arena)
 {
-    StopWatching();
-    watched = &entities;
-    arena = shape;
+    Begin(Watch{&entities, std::nullopt, arena});
+}
+
+void BotTeam::Begin(Watch watch)
+{
+    watches.push_back(std::move(watch));
+    sights.clear();
 }
 
 void BotTeam::StopWatching()
 {
-    watched = nullptr;
-    yard.reset();
-    arena.reset();
-    sights.clear();
+    if (watches.empty())
+    {
+        return;
+    }
+    watches.pop_front();
+    if (watches.empty())
+    {
+        sights.clear();
+    }
 }
 
 void BotTeam::Think(float frameTime)
 {
-    if (!watched || bots.empty())
+    if (watches.empty() || bots.empty())
     {
         return;
     }
+    const Watch& watch = watches.back();
     sights.push_back(
-        BotSight::Look(*watched, sights.empty() ? nullptr : &sights.back(), frameTime));
+        BotSight::Look(*watch.entities, sights.empty() ? nullptr : &sights.back(), frameTime));
     // Slow eyes see the screen as it was up to a second ago.
     while (sights.size() > 1 && sights.back().time - sights.front().time > 1000.0f)
     {
@@ -168,9 +176,10 @@ void BotTeam::Think(float frameTime)
         const BotSight& seen = SeenBy(bot);
         const BotHandling handling = HandlingOf(record);
         const BotHand hand =
-            yard ? bot.brain.InYard(sights.back().RobotOf(record), *yard, handling, frameTime)
-                 : bot.brain.InArena(seen, seen.RobotOf(record), sights.back().time - seen.time,
-                                     handling, *arena, frameTime);
+            watch.yard
+                ? bot.brain.InYard(sights.back().RobotOf(record), *watch.yard, handling, frameTime)
+                : bot.brain.InArena(seen, seen.RobotOf(record), sights.back().time - seen.time,
+                                    handling, *watch.arena, frameTime);
         backend->Press(bot.device, hand);
     }
 }

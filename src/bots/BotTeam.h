@@ -51,6 +51,9 @@ public:
     // robots and bullets are the entities of `entities`.
     void WatchYard(const EntityManager& entities, BotYard yard);
     void WatchArena(const EntityManager& entities, ArenaShape arena);
+    // Ends the oldest watch. The game starts the next state before it shuts down the one
+    // before, so the old state's goodbye comes after the new state began to watch: the
+    // bots play on in the newest.
     void StopWatching();
 
     // One frame: looks at the screen and queues what every bot's hand does.
@@ -81,8 +84,15 @@ private:
     std::string nextLevel;
     std::mt19937 seeds;
     std::vector<Bot> bots; // in the order they were added
-    const EntityManager* watched = nullptr;
-    std::optional<BotYard> yard;
-    std::optional<ArenaShape> arena;
-    std::deque<BotSight> sights; // the last second, newest last
+    // A state the bots look at: the menu's yard or a match's arena.
+    struct Watch
+    {
+        const EntityManager* entities;
+        std::optional<BotYard> yard;
+        std::optional<ArenaShape> arena;
+    };
+    void Begin(Watch watch);
+
+    std::deque<Watch> watches;   // oldest first; the bots play in the newest
+    std::deque<BotSight> sights; // of the newest, the last second, newest last
 };
