@@ -3,7 +3,7 @@
 # one at a time; they are labelled "window". Every other suite is a "unit" test and runs
 # without a display, two at a time.
 set(TF_WINDOW_SUITES
-    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop CollisionMap CombatTest
+    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop BotLeague CollisionMap CombatTest
     ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamepadMenuTest
     GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest
     ShippedContent
