@@ -3,8 +3,9 @@
 # one at a time; they are labelled "window". Every other suite is a "unit" test and runs
 # without a display, two at a time.
 set(TF_WINDOW_SUITES
-    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop CollisionMap CombatTest
-    BotMenuTest ContentImage ContentManagerFiles ControlTest CountdownTest DefinitionTest GamepadMenuTest
+    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop BotLeague BotMenuTest
+    CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
+    DefinitionTest GamepadMenuTest
     GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationFrameMask SpriteAnimationSheet SpriteBatch

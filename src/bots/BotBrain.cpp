@@ -55,11 +55,20 @@ sf::Vector2f Towards(sf::Vector2f from, sf::Vector2f goal, float topSpeed)
 const sf::Vector2f Muzzle(0.0f, -50.0f);
 constexpr float BulletSpeed = 0.8f;
 constexpr float ShootingRange = 650.0f;
-constexpr float CloseQuarters = 220.0f; // nearer than this, a turret is a sitting duck
+constexpr float CloseQuarters = 180.0f; // nearer than this, a turret is a sitting duck
 constexpr float FetchRange = 600.0f;
+constexpr float WeightWorthAShot = 50.0f;
+constexpr float RethinkCharging = 1000.0f; // ms
+// After this long without a robot falling the bots grow bolder, over the next while, until
+// they roam as far out as they dare and go this much further before turning back.
+constexpr float QuietSpell = 20000.0f;  // ms
+constexpr float GrowingBold = 40000.0f; // ms
+constexpr float BoldestStep = 0.1f;
 constexpr float YardSpeed = 260.0f;
-constexpr float GivingWay = 170.0f;      // how near another robot in the yard may come
-constexpr float ClickPatience = 1500.0f; // ms to wait for a click to show before another
+constexpr float GivingWay = 170.0f;       // how near another robot in the yard may come
+constexpr float ClickPatience = 1500.0f;  // ms to wait for a click to show before another
+constexpr float BlockedPatience = 800.0f; // ms pushing without moving before going round
+constexpr float BlockedDetour = 1500.0f;  // ms on a new way before the next plan
 } // namespace
 
 BotBrain::BotBrain(BotLevel botLevel, float delay, unsigned seed)
@@ -172,6 +181,7 @@ BotHand BotBrain::InArena(const BotSight& seen, const RobotSeen* own, float lag,
     }
     untilNextPlan -= frameTime;
     planAge += frameTime;
+    CountQuietTime(seen, frameTime);
     if (untilNextPlan <= 0.0f)
     {
         ChoosePlan(seen, *own, arena);
@@ -195,13 +205,33 @@ BotHand BotBrain::InArena(const BotSight& seen, const RobotSeen* own, float lag,
     const Expected now = Expect(*own, lag, handling, frameTime);
     BotHand hand = Roll(WantedVelocity(seen, *own, now, handling, arena), now, handling);
     hand.right = charge;
+    if (Blocked(*own, hand, frameTime))
+    {
+        // Up against a crate or a rail: somewhere else for a while.
+        plan = Plan::Roam;
+        goal = RoamingGoal(arena);
+        untilNextPlan = BlockedDetour;
+    }
     return hand;
+}
+
+bool BotBrain::Blocked(const RobotSeen& own, const BotHand& hand, float frameTime)
+{
+    const float pushed =
+        Length(sf::Vector2f(static_cast<float>(hand.dx), static_cast<float>(hand.dy)));
+    const bool stalled = Length(own.velocity) < 40.0f && pushed >= level.handSpeed * 0.5f;
+    blockedFor = stalled ? blockedFor + frameTime : 0.0f;
+    if (blockedFor < BlockedPatience)
+    {
+        return false;
+    }
+    blockedFor = 0.0f;
+    return true;
 }
 
 void BotBrain::ChoosePlan(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena)
 {
     const Plan before = plan;
-    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     if (plan == Plan::Shoot && Target(seen) && shotsLeft > 0 && planAge < 4000.0f)
     {
         return; // a volley is finished before anything else
@@ -211,7 +241,7 @@ void BotBrain::ChoosePlan(const BotSight& seen, const RobotSeen& own, const Aren
         plan = Plan::Ram;
         target = victim->playerNumber;
     }
-    else if (const RobotSeen* mark = ShootingTarget(seen, own))
+    else if (const RobotSeen* mark = TooClose(seen, own) ? nullptr : ShootingTarget(seen, own))
     {
         plan = Plan::Shoot;
         target = mark->playerNumber;
@@ -219,33 +249,76 @@ void BotBrain::ChoosePlan(const BotSight& seen, const RobotSeen& own, const Aren
     }
     else
     {
-        plan = Plan::Roam;
-        const sf::Vector2f* nearest = nullptr;
-        for (const sf::Vector2f& powerUp : seen.powerUps)
-        {
-            if (arena.Reach(powerUp) < level.edgeMargin &&
-                Length(powerUp - own.position) < FetchRange &&
-                (!nearest || Length(powerUp - own.position) < Length(*nearest - own.position)))
-            {
-                nearest = &powerUp;
-            }
-        }
-        if (nearest)
-        {
-            plan = Plan::Fetch;
-            goal = *nearest;
-        }
-        else if (before != Plan::Roam || Length(goal - own.position) < 60.0f)
-        {
-            std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
-            goal = arena.PointAt(0.35f * std::sqrt(chance(random)), angle(random));
-        }
+        Wander(seen, own, arena, before == Plan::Roam);
     }
-    if (plan != before)
+    // Whether to gain weight is weighed again with every new plan, and now and then in a
+    // long one.
+    if (plan != before || planAge > RethinkCharging)
     {
         planAge = 0.0f;
+        std::uniform_real_distribution<float> chance(0.0f, 1.0f);
         charge = chance(random) < level.charging;
     }
+}
+
+void BotBrain::Wander(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena,
+                      bool roaming)
+{
+    plan = Plan::Roam;
+    const sf::Vector2f* nearest = nullptr;
+    for (const sf::Vector2f& powerUp : seen.powerUps)
+    {
+        if (arena.Reach(powerUp) < level.edgeMargin &&
+            Length(powerUp - own.position) < FetchRange &&
+            (!nearest || Length(powerUp - own.position) < Length(*nearest - own.position)))
+        {
+            nearest = &powerUp;
+        }
+    }
+    if (nearest)
+    {
+        plan = Plan::Fetch;
+        goal = *nearest;
+    }
+    else if (!roaming || Length(goal - own.position) < 60.0f)
+    {
+        goal = RoamingGoal(arena);
+    }
+}
+
+sf::Vector2f BotBrain::RoamingGoal(const ArenaShape& arena)
+{
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    // A long quiet spell draws the roaming out towards the rim, where rams decide.
+    const float reach = 0.35f + (level.edgeMargin - 0.35f) * Boldness();
+    return arena.PointAt(reach * std::sqrt(chance(random)), angle(random));
+}
+
+float BotBrain::Boldness() const
+{
+    return std::clamp((sinceFall - QuietSpell) / GrowingBold, 0.0f, 1.0f);
+}
+
+void BotBrain::CountQuietTime(const BotSight& seen, float frameTime)
+{
+    const auto inPlay = static_cast<int>(std::count_if(
+        seen.robots.begin(), seen.robots.end(), [](const RobotSeen& r) { return r.InPlay(); }));
+    sinceFall = inPlay < robotsInPlay ? 0.0f : sinceFall + frameTime;
+    robotsInPlay = inPlay;
+}
+
+const RobotSeen* BotBrain::TooClose(const BotSight& seen, const RobotSeen& own) const
+{
+    for (const RobotSeen& other : seen.robots)
+    {
+        if (other.playerNumber != own.playerNumber && other.InPlay() &&
+            Length(other.position - own.position) < CloseQuarters)
+        {
+            return &other;
+        }
+    }
+    return nullptr;
 }
 
 const RobotSeen* BotBrain::PushableTarget(const BotSight& seen, const RobotSeen& own,
@@ -255,8 +328,9 @@ const RobotSeen* BotBrain::PushableTarget(const BotSight& seen, const RobotSeen&
     float bestScore = -1.0e9f;
     for (const RobotSeen& other : seen.robots)
     {
+        // Against an equal weight a ram only swaps the speeds: heavier it must be.
         if (other.playerNumber == own.playerNumber || !other.InPlay() ||
-            own.energy < other.energy * level.pushAdvantage)
+            own.energy <= other.energy * level.pushAdvantage)
         {
             continue;
         }
@@ -282,11 +356,10 @@ const RobotSeen* BotBrain::ShootingTarget(const BotSight& seen, const RobotSeen&
         {
             continue;
         }
-        if (distance < CloseQuarters)
-        {
-            return nullptr; // too near to stand still
-        }
-        if (distance < ShootingRange && (!best || other.energy > best->energy))
+        // A hit leaves a robot no heavier than it started: worth a shot only at a robot
+        // that charged far beyond that and that we cannot push.
+        const bool worthIt = other.energy > WeightWorthAShot && other.energy >= own.energy * 0.9f;
+        if (worthIt && distance < ShootingRange && (!best || other.energy > best->energy))
         {
             best = &other;
         }
@@ -328,11 +401,11 @@ sf::Vector2f BotBrain::WantedVelocity(const BotSight& seen, const RobotSeen& own
 {
     const RobotSeen* victim = plan == Plan::Ram ? Target(seen) : nullptr;
     // Out near the rim only to push someone over it.
-    float limit = level.edgeMargin;
+    float limit = level.edgeMargin + BoldestStep * Boldness();
     if (victim && Length(victim->position - now.position) < 160.0f &&
         arena.Reach(victim->position) > arena.Reach(now.position))
     {
-        limit = std::min(0.9f, limit + 0.15f);
+        limit = std::min(0.92f, limit + 0.15f);
     }
     const float stopping =
         Length(now.velocity) / (level.handSpeed * handling.acceleration * 100.0f);

@@ -64,6 +64,12 @@ private:
     };
 
     void ChoosePlan(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena);
+    void Wander(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena, bool roaming);
+    sf::Vector2f RoamingGoal(const ArenaShape& arena);
+    // 0 while robots fall now and then, up to 1 after a long quiet spell.
+    float Boldness() const;
+    void CountQuietTime(const BotSight& seen, float frameTime);
+    const RobotSeen* TooClose(const BotSight& seen, const RobotSeen& own) const;
     const RobotSeen* PushableTarget(const BotSight& seen, const RobotSeen& own,
                                     const ArenaShape& arena) const;
     const RobotSeen* ShootingTarget(const BotSight& seen, const RobotSeen& own) const;
@@ -82,6 +88,7 @@ private:
     BotHand Click(const RobotSeen& own);
     sf::Vector2f Flick(sf::Vector2f direction, const BotHandling& handling);
     void Remember(sf::Vector2f push);
+    bool Blocked(const RobotSeen& own, const BotHand& hand, float frameTime);
     void KeepAwake(BotHand& hand, float frameTime);
     sf::Vector2f NewYardGoal(sf::Vector2f from, const BotYard& yard);
 
@@ -103,6 +110,9 @@ private:
     float sinceClick = 1.0e6f;
 
     float sinceMoved = 0.0f;
+    float blockedFor = 0.0f; // ms the hand pushed and the robot stood
+    float sinceFall = 0.0f;  // ms since the bot saw a robot go out of play
+    int robotsInPlay = 0;
     int joinPush = 4;
     std::deque<sf::Vector2f> pushes; // the velocity each recent frame's hand added, newest last
 };

@@ -75,9 +75,9 @@ BotLevel Hard()
 {
     BotLevel level;
     level.name = "hard";
-    level.reactionTime = 60.0f;
+    level.reactionTime = 120.0f;
     level.aimError = 2.0f;
-    level.handSpeed = 100.0f;
+    level.handSpeed = 60.0f;
     level.edgeMargin = 0.72f;
     level.pushAdvantage = 1.0f;
     level.charging = 1.0f;
