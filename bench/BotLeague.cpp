@@ -9,6 +9,7 @@
 // Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`. Our own options
 // shrink the run: --matches=N (one-on-ones per pairing), --crowd=N (four-bot matches),
 // --solo=N (lone runs).
+#include "QuietLog.h"
 #include "bots/BotMatchPlayer.h"
 
 #include <algorithm>
@@ -50,19 +51,6 @@ struct CrowdTally
     int unfinished = 0;
     int draws = 0;
     std::vector<int> winsByLevel = std::vector<int>(Levels.size(), 0);
-};
-
-// Keeps the game's loading and match-start lines out of the table while it lives.
-class QuietLog
-{
-public:
-    QuietLog() : kept(std::cout.rdbuf(nullptr)) {}
-    ~QuietLog() { std::cout.rdbuf(kept); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    std::streambuf* kept;
 };
 
 double Percentile(std::vector<float> values, double share)

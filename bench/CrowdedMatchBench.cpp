@@ -6,6 +6,7 @@
 // limit. Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`.
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "QuietLog.h"
 #include "app/Application.h"
 #include "input/InputManager.h"
 #include "match/GamePlay.h"
@@ -166,19 +167,6 @@ public:
         robot->Activate();
         return robot;
     }
-};
-
-// Keeps the game's loading log out of the benchmark's table while it lives.
-class QuietLog
-{
-public:
-    QuietLog() : kept(std::cout.rdbuf(nullptr)) {}
-    ~QuietLog() { std::cout.rdbuf(kept); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    std::streambuf* kept;
 };
 
 // The window as the game opens it, at the size asked for.
