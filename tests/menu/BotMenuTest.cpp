@@ -6,6 +6,7 @@
 #include "menu/StartBox.h"
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
+#include "world/EntityManager.h"
 
 #include <SFML/Window/Event.hpp>
 #include <set>
@@ -113,7 +114,11 @@ TEST_F(BotMenuTest, KeysAddAndRemoveBotsWhoseRobotsJoinLikeAPersons)
     Frames(1);
     ASSERT_EQ(Menu()->JoinedPlayers().size(), 1u);
     EXPECT_EQ(Menu()->JoinedPlayers()[0], joined[0]);
-    EXPECT_TRUE(joined[1]->Has(EntityFlags::Dead)) << "the removed bot's robot goes";
+    const std::vector<Entity*> entities = Menu()->GetEntityManager()->GetEntities();
+    EXPECT_EQ(std::count_if(entities.begin(), entities.end(),
+                            [](const Entity* e) { return dynamic_cast<const Player*>(e); }),
+              1)
+        << "the removed bot's robot is gone";
 }
 
 TEST_F(BotMenuTest, BotsRollAboutTheYardForMinutesNeverIdleOutAndLeaveTheStartBoxToPeople)
