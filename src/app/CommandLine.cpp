@@ -28,31 +28,32 @@ std::string TakeDataFolder(CommandLine& command, const std::string& value)
     return "";
 }
 
-// A number of pixels from 1 to the largest window side, in plain digits.
-bool ReadSide(const std::string& text, int& pixels)
+// A whole number from 1 to `largest`, in plain digits.
+bool ReadWhole(const std::string& text, int largest, int& number)
 {
-    pixels = 0;
+    number = 0;
     for (const char digit : text)
     {
         if (digit < '0' || digit > '9')
         {
             return false;
         }
-        pixels = pixels * 10 + (digit - '0');
-        if (pixels > WindowOverrides::LargestSide)
+        number = number * 10 + (digit - '0');
+        if (number > largest)
         {
             return false;
         }
     }
-    return !text.empty() && pixels > 0;
+    return !text.empty() && number > 0;
 }
 
 std::string TakeWindowSize(CommandLine& command, const std::string& value)
 {
     const std::size_t x = value.find_first_of("xX");
     WindowOverrides::Size size{};
-    if (x == std::string::npos || !ReadSide(value.substr(0, x), size.width) ||
-        !ReadSide(value.substr(x + 1), size.height))
+    if (x == std::string::npos ||
+        !ReadWhole(value.substr(0, x), WindowOverrides::LargestSide, size.width) ||
+        !ReadWhole(value.substr(x + 1), WindowOverrides::LargestSide, size.height))
     {
         return "--window needs a size such as 1280x720 (width x height, 1 to " +
                std::to_string(WindowOverrides::LargestSide) + " pixels each), not '" + value + "'";
@@ -63,20 +64,12 @@ std::string TakeWindowSize(CommandLine& command, const std::string& value)
 
 std::string TakeBots(CommandLine& command, const std::string& value)
 {
-    int count = 0;
-    const bool digits =
-        !value.empty() && value.size() <= 2 &&
-        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits)
+    if (!ReadWhole(value, BotSettings::MostBots, command.bots))
     {
-        count = std::stoi(value);
-    }
-    if (!digits || count < 1 || count > BotSettings::MostBots)
-    {
+        command.bots = 0;
         return "--bots needs a number of computer players from 1 to " +
                std::to_string(BotSettings::MostBots) + ", not '" + value + "'";
     }
-    command.bots = count;
     return "";
 }
 

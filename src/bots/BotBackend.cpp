@@ -33,8 +33,8 @@ void BotBackend::Quit()
 int BotBackend::Plug(std::string name)
 {
     const int device = nextDevice++;
-    names[device] = name;
-    plugged[device] = Device{std::move(name)};
+    names[device] = std::move(name);
+    plugged[device] = Device{};
     Queue(MouseEventKind::Connect, device, 0, 0);
     return device;
 }

@@ -36,9 +36,9 @@ public:
     void Press(int device, const BotHand& hand);
 
 private:
+    // The buttons a plugged-in bot's hand holds.
     struct Device
     {
-        std::string name;
         bool left = false;
         bool right = false;
     };

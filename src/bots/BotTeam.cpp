@@ -173,14 +173,18 @@ void BotTeam::Think(float frameTime)
         {
             continue; // the game takes its mouse in with the next events
         }
+        const BotSight& now = sights.back();
+        const RobotSeen* own = now.RobotOf(record);
+        const BotHandling handling = HandlingOf(own);
+        if (yard)
+        {
+            backend->Press(bot.device, bot.brain.InYard(now, own, *yard, handling, frameTime));
+            continue;
+        }
         const BotSight& seen = SeenBy(bot);
-        const BotHandling handling = HandlingOf(record);
-        const BotHand hand =
-            yard ? bot.brain.InYard(sights.back(), sights.back().RobotOf(record), *yard, handling,
-                                    frameTime)
-                 : bot.brain.InArena(seen, seen.RobotOf(record), sights.back().time - seen.time,
-                                     handling, *arena, frameTime);
-        backend->Press(bot.device, hand);
+        backend->Press(bot.device,
+                       bot.brain.InArena(seen, seen.RobotOf(record), now.time - seen.time, handling,
+                                         *arena, frameTime));
     }
 }
 
@@ -202,11 +206,10 @@ const BotSight& BotTeam::SeenBy(const Bot& bot) const
     return sights.back();
 }
 
-BotHandling BotTeam::HandlingOf(const MouseState* mouse) const
+BotHandling BotTeam::HandlingOf(const RobotSeen* seen)
 {
     // How the robot answers the hand: its definition and the speed bonus it picked up.
     BotHandling handling;
-    const RobotSeen* seen = sights.back().RobotOf(mouse);
     if (seen && seen->robot)
     {
         const Robot& core = seen->robot->core;

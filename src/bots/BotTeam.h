@@ -75,7 +75,7 @@ private:
     std::string FreeName(const std::string& levelName) const;
     MouseState* RecordOf(const Bot& bot) const;
     const BotSight& SeenBy(const Bot& bot) const;
-    BotHandling HandlingOf(const MouseState* mouse) const;
+    static BotHandling HandlingOf(const RobotSeen* own);
     int SeatsTaken() const;
 
     InputManager& input;

@@ -8,7 +8,6 @@
 #include "gui/HealthBar.h"
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
-#include "input/MouseState.h"
 #include "match/GamePlay.h"
 #include "match/LevelLoader.h"
 #include "players/Player.h"
@@ -30,10 +29,10 @@ namespace
 const sf::Vector2f DemoHintPlace(960.0f, 40.0f);
 constexpr unsigned int DemoHintSize = 30;
 
-bool Touched(const MouseState& mouse, int x, int y, int wheel, bool left, bool right)
+bool Touched(const MouseState& now, const MouseState& noted)
 {
-    return mouse.x != x || mouse.y != y || mouse.wheel != wheel || mouse.left != left ||
-           mouse.right != right;
+    return now.x != noted.x || now.y != noted.y || now.wheel != noted.wheel ||
+           now.left != noted.left || now.right != noted.right;
 }
 } // namespace
 
@@ -118,7 +117,7 @@ void PlayState::WatchForPeople()
 {
     for (const Untouched& person : people)
     {
-        if (Touched(*person.mouse, person.x, person.y, person.wheel, person.left, person.right))
+        if (Touched(*person.mouse, person.noted))
         {
             EndDemo();
             return;
@@ -129,8 +128,7 @@ void PlayState::WatchForPeople()
         const MouseState* mouse = inputManager->GetMouse(notedControllers);
         if (!bots->Steers(mouse))
         {
-            people.push_back(
-                Untouched{mouse, mouse->x, mouse->y, mouse->wheel, mouse->left, mouse->right});
+            people.push_back(Untouched{mouse, *mouse});
         }
     }
 }

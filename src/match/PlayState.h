@@ -3,6 +3,7 @@
 #include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
+#include "input/MouseState.h"
 #include "match/MatchPhase.h"
 #include "state/BaseState.h"
 
@@ -13,7 +14,6 @@ class BotTeam;
 class GamePlay;
 class GuiText;
 class Player;
-struct MouseState;
 class PowerUpSpawner;
 
 // One match: the arena with its walls, decals and power-ups, a copy of every robot that
@@ -55,9 +55,8 @@ private:
     // A person's controller as the demo found it.
     struct Untouched
     {
-        const MouseState* mouse;
-        int x, y, wheel;
-        bool left, right;
+        const MouseState* mouse; // the input manager's record, as it is now
+        MouseState noted;        // as the demo found it
     };
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned

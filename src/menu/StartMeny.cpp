@@ -311,7 +311,7 @@ void StartMeny::WaitForDemo(float frameTime)
     if (bots->DemoCount() == 0)
     {
         idleTime = joinedPlayers.empty() ? idleTime + frameTime : 0.0f;
-        if (idleTime >= DemoDelay && bots->Settings().demoBots > 0)
+        if (idleTime >= DemoDelay)
         {
             bots->AddDemoBots();
         }
