@@ -3,7 +3,10 @@
 // bullets in flight and ten power-ups on the platform. Every frame is timed on its own:
 // the main thread's CPU time of the update and of the draw submission, the CPU time the
 // software rasteriser's threads spend on the frame, and the wall time with the game's frame
-// limit. Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`.
+// limit. Beside it, in the same run and window size, the floor: what any frame costs at the
+// least (a clear, one window-sized picture copied pixel for pixel, the present); the match's
+// rendering is reported as a multiple of it. Run under a virtual display:
+// `xvfb-run -a -s "-screen 0 1920x1080x24"`.
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "QuietLog.h"
@@ -22,6 +25,8 @@
 #include "world/Scene.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -149,7 +155,21 @@ struct FrameSeries
 struct FrameTimes
 {
     FrameSeries update, draw, present, rasteriser, otherThreads, wall, bullets;
+
+    // What the picture costs to make: the rasteriser's threads and the present.
+    FrameSeries Rendering() const
+    {
+        FrameSeries sum;
+        for (std::size_t n = 0; n < rasteriser.values.size(); ++n)
+        {
+            sum.values.push_back(rasteriser.values[n] + present.values[n]);
+        }
+        return sum;
+    }
 };
+
+// The floor's median rendering CPU per frame, by window width, for the match to compare with.
+std::map<unsigned, double> floorRendering;
 
 // The menu the robots joined in: it only holds them until the match has copied them.
 class JoiningMenu : public BaseState
@@ -474,6 +494,81 @@ void Report(benchmark::State& state, const char* name, const FrameSeries& series
     state.counters[std::string(name) + "_p99"] = series.P99() * scale;
 }
 
+// The least a frame can cost: the window cleared, covered by a picture of its own size copied
+// pixel for pixel (no filtering, no blending) and presented, with the game's frame limit.
+FrameTimes PlayFloorFrames(sf::RenderWindow& window, const sf::Texture& picture, int frames)
+{
+    window.setView(window.getDefaultView());
+    window.setFramerateLimit(Application::FrameLimit);
+    const sf::Sprite copy(picture);
+    const auto frame = [&]
+    {
+        window.clear(sf::Color::Black);
+        window.draw(copy, sf::BlendNone);
+        window.display();
+    };
+    for (int n = 0; n < WarmUpFrames; ++n)
+    {
+        frame();
+    }
+    const std::vector<clockid_t> rasteriser = RasteriserClocks();
+    FrameTimes times;
+    double frameStart = WallSeconds();
+    for (int n = 0; n < frames; ++n)
+    {
+        const double rasteriser0 = RasteriserSeconds(rasteriser);
+        const double present0 = presentSeconds;
+        frame();
+        times.present.values.push_back(presentSeconds - present0);
+        times.rasteriser.values.push_back(RasteriserSeconds(rasteriser) - rasteriser0);
+        const double frameEnd = WallSeconds();
+        times.wall.values.push_back(frameEnd - frameStart);
+        frameStart = frameEnd;
+    }
+    return times;
+}
+
+// A picture of the window's size with something in every pixel, as a backdrop would have.
+sf::Texture FloorPicture(sf::Vector2u size)
+{
+    sf::Image pixels;
+    pixels.create(size.x, size.y);
+    for (unsigned y = 0; y < size.y; ++y)
+    {
+        for (unsigned x = 0; x < size.x; ++x)
+        {
+            pixels.setPixel(x, y,
+                            sf::Color(static_cast<sf::Uint8>(x), static_cast<sf::Uint8>(y),
+                                      static_cast<sf::Uint8>(x ^ y)));
+        }
+    }
+    sf::Texture picture;
+    picture.loadFromImage(pixels);
+    return picture;
+}
+
+void DrawTheFloor(benchmark::State& state, unsigned width, unsigned height)
+{
+    auto window = OpenWindow(width, height);
+    if (!window)
+    {
+        state.SkipWithError("the window could not be opened");
+        return;
+    }
+    const sf::Texture picture = FloorPicture(window->getSize());
+    for (auto _ : state)
+    {
+        const FrameTimes times = PlayFloorFrames(*window, picture, measuredFrames);
+        state.SetIterationTime(
+            std::accumulate(times.wall.values.begin(), times.wall.values.end(), 0.0));
+        Report(state, "render_us", times.Rendering(), 1e6);
+        Report(state, "present_us", times.present, 1e6);
+        Report(state, "raster_us", times.rasteriser, 1e6);
+        Report(state, "wall_ms", times.wall, 1e3);
+        floorRendering[width] = times.Rendering().Median();
+    }
+}
+
 void PlayCrowdedMatch(benchmark::State& state, unsigned width, unsigned height)
 {
     auto window = OpenWindow(width, height);
@@ -503,6 +598,11 @@ void PlayCrowdedMatch(benchmark::State& state, unsigned width, unsigned height)
         Report(state, "raster_us", times.rasteriser, 1e6);
         Report(state, "others_us", times.otherThreads, 1e6);
         Report(state, "wall_ms", times.wall, 1e3);
+        Report(state, "render_us", times.Rendering(), 1e6);
+        if (floorRendering.count(width) != 0)
+        {
+            state.counters["render_vs_floor"] = times.Rendering().Median() / floorRendering[width];
+        }
         state.counters["bullets_min"] = times.bullets.Percentile(0.0);
         state.counters["bullets_med"] = times.bullets.Median();
         state.counters["raster_threads"] = static_cast<double>(match.RasteriserThreads());
@@ -529,6 +629,11 @@ int main(int argc, char** argv)
     }
     for (const auto& [width, height] : {std::pair{1280u, 720u}, {1920u, 1080u}})
     {
+        const std::string floor = "Floor/" + std::to_string(width) + "x" + std::to_string(height);
+        benchmark::RegisterBenchmark(floor.c_str(), DrawTheFloor, width, height)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         const std::string name =
             "CrowdedMatch/" + std::to_string(width) + "x" + std::to_string(height);
         benchmark::RegisterBenchmark(name.c_str(), PlayCrowdedMatch, width, height)

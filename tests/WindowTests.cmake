@@ -6,9 +6,11 @@ set(TF_WINDOW_SUITES
     AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop BotLeague BotMenuTest
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
     DefinitionTest GamepadMenuTest
-    GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest PlayStateTest PowerUpTest
+    GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest Overlay PlayStateTest
+    PowerUpTest
     ShippedContent
-    SimpleAnimation Soak SpawnerTest SpriteAnimationFrameMask SpriteAnimationSheet SpriteBatch
+    SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
+    SpriteBatch
     StateManagerWindow)
 
 list(JOIN TF_WINDOW_SUITES "|" window_suites)

@@ -19,5 +19,6 @@ bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMa
     }
     texture.setSmooth(true);
     mask = std::move(pixelsMask);
+    visible = VisibleArea(pixels);
     return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "Core/CollisionMask.h"
+#include "Core/VisibleArea.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <string>
 
-// A picture of the game's content: its smoothed texture, which sprites draw, and its
-// collision mask, which collision maps are made from. Both are made once, when the
-// picture loads; the picture's colours are not kept beside the texture (that would
-// double the memory it takes), and its file is never read again.
+// A picture of the game's content: its smoothed texture, which sprites draw, its collision
+// mask, which collision maps are made from, and where it is visible at all, which lets
+// sprites leave out their clear margins. All are made once, when the picture loads; the picture's
+// colours are not kept beside the texture (that would double the memory it takes), and its file is
+// never read again.
 class ContentImage
 {
 public:
@@ -23,9 +25,11 @@ public:
 
     const CollisionMask& Mask() const { return mask; }
     const sf::Texture& Texture() const { return texture; }
+    const VisibleArea& Visible() const { return visible; }
     sf::Vector2u Size() const { return mask.Size(); }
 
 private:
     CollisionMask mask;
+    VisibleArea visible;
     sf::Texture texture;
 };

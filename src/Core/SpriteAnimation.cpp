@@ -15,6 +15,21 @@ int SheetCoordinate(int first, int index, int size)
     const long long coordinate = first + static_cast<long long>(index) * size;
     return static_cast<int>(std::clamp<long long>(coordinate, INT_MIN, INT_MAX));
 }
+
+// Whether `inner` has pixels and all of them lie in `outer`.
+bool Holds(const sf::IntRect& outer, const sf::IntRect& inner)
+{
+    const auto end = [](int start, int size) { return static_cast<long long>(start) + size; };
+    return inner.width > 0 && inner.height > 0 && inner.left >= outer.left &&
+           inner.top >= outer.top && end(inner.left, inner.width) <= end(outer.left, outer.width) &&
+           end(inner.top, inner.height) <= end(outer.top, outer.height);
+}
+
+sf::IntRect SheetArea(const ContentImage& sheet)
+{
+    const sf::Vector2u size = sheet.Texture().getSize();
+    return {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+}
 } // namespace
 
 SpriteAnimation::SpriteAnimation(std::string animationId) : id(std::move(animationId)) {}
@@ -45,6 +60,7 @@ SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
         frameRects.emplace_back(SheetCoordinate(definition.firstX, column, definition.frameWidth),
                                 SheetCoordinate(definition.firstY, row, definition.frameHeight),
                                 definition.frameWidth, definition.frameHeight);
+        visibleRects.push_back(sheet->Visible().Within(frameRects.back()));
         ++column;
     }
     ShowCurrentFrame();
@@ -53,7 +69,7 @@ SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
 SpriteAnimation::SpriteAnimation(const SpriteAnimation& other)
     : delay(other.delay), loop(other.loop), direction(other.direction), id(other.id),
       frameCount(other.frameCount), pivot(other.pivot), sheet(other.sheet),
-      frameRects(other.frameRects), window(other.window)
+      frameRects(other.frameRects), visibleRects(other.visibleRects), window(other.window)
 {
     if (other.sprite)
     {
@@ -117,18 +133,42 @@ void SpriteAnimation::Restart()
 
 void SpriteAnimation::Draw()
 {
-    if (!sprite || !window)
+    sf::Sprite shown;
+    if (!sprite || !window || !ShownPart(shown))
     {
         return;
     }
     if (SpriteBatch* batch = SpriteBatch::OpenFor(window))
     {
-        batch->Add(*sprite);
+        batch->Add(shown);
     }
     else
     {
-        window->draw(*sprite);
+        window->draw(shown);
     }
+}
+
+bool SpriteAnimation::ShownPart(sf::Sprite& shown) const
+{
+    shown = *sprite;
+    const sf::IntRect cut = sprite->getTextureRect();
+    // A mirrored cut, one beyond the frame or one reaching past the sheet's edge (whose
+    // pixels repeat outwards) is drawn whole.
+    if (currentFrame < 0 || currentFrame >= static_cast<int>(visibleRects.size()) ||
+        !Holds(frameRects[static_cast<std::size_t>(currentFrame)], cut) ||
+        !Holds(SheetArea(*sheet), cut))
+    {
+        return true;
+    }
+    sf::IntRect part;
+    if (!visibleRects[static_cast<std::size_t>(currentFrame)].intersects(cut, part))
+    {
+        return false;
+    }
+    shown.setTextureRect(part);
+    shown.setOrigin(sprite->getOrigin() - sf::Vector2f(static_cast<float>(part.left - cut.left),
+                                                       static_cast<float>(part.top - cut.top)));
+    return true;
 }
 
 void SpriteAnimation::ShowCurrentFrame()

@@ -52,11 +52,11 @@ void StartMeny::Init()
     countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
     if (const ContentImage* picture = contentManager->GetImage("MenuForeground"))
     {
-        foreground.setTexture(picture->Texture(), true);
+        foreground.SetPicture(*picture);
     }
     if (const ContentImage* picture = contentManager->GetImage("MenuBackground"))
     {
-        background.setTexture(picture->Texture(), true);
+        background.SetPicture(picture->Texture());
     }
     MakeStartBox();
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
@@ -179,8 +179,7 @@ void StartMeny::Cleanup()
     joinedPlayers.clear();
     startBox = nullptr;
     GetEntityManager()->Clear();
-    foreground = sf::Sprite();
-    background = sf::Sprite();
+    foreground = Overlay();
     countdownText.reset();
     mice.clear();
     seenX.clear();
@@ -333,10 +332,9 @@ void StartMeny::WaitForDemo(float frameTime)
 
 void StartMeny::Draw(float frameTime)
 {
-    window->clear(sf::Color::Black);
-    window->draw(background);
+    background.Draw(*window);
     GetEntityManager()->Draw(frameTime);
-    window->draw(foreground);
+    foreground.Draw(*window);
     if (startBox && startBox->ContactCount() > 0)
     {
         ReadableText::CentreOn(countdownText->text, CountdownPlace);

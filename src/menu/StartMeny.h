@@ -2,9 +2,10 @@
 
 #include "Core/GameMusic.h"
 #include "bots/BotBrain.h"
+#include "gui/Backdrop.h"
+#include "gui/Overlay.h"
 #include "state/BaseState.h"
 
-#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <memory>
 #include <vector>
@@ -72,8 +73,8 @@ private:
     void ShowBotHint();
     BotYard Yard() const;
 
-    sf::Sprite foreground;
-    sf::Sprite background;
+    Overlay foreground;
+    Backdrop background;
     StartBox* startBox = nullptr; // owned by the entity manager
     GameMusic music;
     std::vector<MouseState*> mice;      // by mouse number; the input manager's

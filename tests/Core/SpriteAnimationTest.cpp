@@ -2,8 +2,12 @@
 #include "Core/SpriteAnimation.h"
 
 #include "Core/ContentImage.h"
+#include "Core/SpriteBatch.h"
 #include "support/AnimationStrip.h"
+#include "support/WindowPixels.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -186,6 +190,94 @@ TEST(SpriteAnimationFrameMask, IsCutFromTheSheetsMaskAndEmptyWhereTheFrameLeaves
                 EXPECT_EQ(mask.SolidAsSecond(x, y), wanted != '.') << x << ", " << y;
             }
         }
+    }
+}
+
+// Three 32 x 32 frames: a soft, colourful spot with clear margins, a spot touching the
+// frame's right edge (its neighbour shows through a filtered edge), and nothing at all.
+sf::Image SpotSheet()
+{
+    sf::Image pixels;
+    pixels.create(96, 32, sf::Color(90, 180, 40, 0));
+    for (unsigned y = 9; y < 21; ++y)
+    {
+        for (unsigned x = 7; x < 18; ++x)
+        {
+            const auto alpha = static_cast<sf::Uint8>(40 + 15 * ((x + 2 * y) % 14));
+            pixels.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(20 * x), 90, 200, alpha));
+            pixels.setPixel(x + 46, y + 3,
+                            sf::Color(200, static_cast<sf::Uint8>(9 * y), 30, alpha));
+        }
+    }
+    return pixels;
+}
+
+bool SamePixels(const sf::Image& a, const sf::Image& b)
+{
+    const sf::Vector2u size = a.getSize();
+    return size == b.getSize() &&
+           std::equal(a.getPixelsPtr(), a.getPixelsPtr() + size.x * size.y * 4, b.getPixelsPtr());
+}
+
+TEST(SpriteAnimationDrawing, LeavesOutTheClearMarginsWithoutChangingAPixel)
+{
+    sf::RenderWindow window(sf::VideoMode(120, 80), "Tinkerfell", sf::Style::None);
+    ContentImage sheet;
+    ASSERT_TRUE(sheet.LoadFromImage(SpotSheet()));
+    struct Case
+    {
+        const char* name;
+        int frame;
+        sf::FloatRect view;
+        sf::Vector2f position;
+        float rotation;
+        sf::Vector2f scale;
+        sf::IntRect cut; // of the frame, as a health bar cuts its bar; none: the frame
+        bool batched;
+    };
+    const sf::FloatRect pixelForPixel(0.0f, 0.0f, 120.0f, 80.0f);
+    const sf::FloatRect scaledDown(0.0f, 0.0f, 180.0f, 120.0f);
+    const Case cases[] = {
+        {"in place", 0, pixelForPixel, {40.0f, 30.0f}, 0.0f, {1.0f, 1.0f}, {}, false},
+        {"between pixels", 0, pixelForPixel, {40.37f, 30.81f}, 0.0f, {1.0f, 1.0f}, {}, true},
+        {"scaled down view", 0, scaledDown, {61.3f, 44.6f}, 0.0f, {1.0f, 1.0f}, {}, true},
+        {"turned and stretched", 0, scaledDown, {60.0f, 50.0f}, 37.0f, {1.5f, 0.8f}, {}, false},
+        {"neighbour at the edge", 1, pixelForPixel, {50.5f, 40.25f}, 0.0f, {1.0f, 1.0f}, {}, true},
+        {"cut short", 0, pixelForPixel, {40.2f, 30.0f}, 0.0f, {1.0f, 1.0f}, {0, 0, 13, 32}, true},
+        {"nothing to show", 2, scaledDown, {61.0f, 44.0f}, 12.0f, {1.0f, 1.0f}, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window.setView(sf::View(c.view));
+        SpriteAnimation animation(AnimationStrip("spot", 3, 32, 10.0f, false), &sheet, &window);
+        for (int frame = 0; frame < c.frame; ++frame)
+        {
+            animation.Update(11.0f);
+        }
+        sf::Sprite& sprite = *animation.GetSprite();
+        sprite.setPosition(c.position);
+        sprite.setRotation(c.rotation);
+        sprite.setScale(c.scale);
+        if (c.cut.width > 0)
+        {
+            const sf::IntRect frame = sprite.getTextureRect();
+            sprite.setTextureRect(
+                {frame.left + c.cut.left, frame.top + c.cut.top, c.cut.width, c.cut.height});
+        }
+        window.clear(sf::Color(30, 60, 90));
+        window.draw(sprite);
+        const sf::Image whole = Shown(window);
+
+        window.clear(sf::Color(30, 60, 90));
+        SpriteBatch batch;
+        if (c.batched)
+        {
+            batch.Open(window);
+        }
+        animation.Draw();
+        batch.Close();
+        EXPECT_TRUE(SamePixels(Shown(window), whole));
     }
 }
 
