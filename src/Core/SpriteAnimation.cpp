@@ -16,6 +16,10 @@ int SheetCoordinate(int first, int index, int size)
     return static_cast<int>(std::clamp<long long>(coordinate, INT_MIN, INT_MAX));
 }
 
+// A frame's visible part is looked up when the frame is first drawn: an animation may have
+// many thousands of frames, most never shown.
+const sf::IntRect NotLookedUp(0, 0, -1, -1);
+
 // Whether `inner` has pixels and all of them lie in `outer`.
 bool Holds(const sf::IntRect& outer, const sf::IntRect& inner)
 {
@@ -60,7 +64,7 @@ SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
         frameRects.emplace_back(SheetCoordinate(definition.firstX, column, definition.frameWidth),
                                 SheetCoordinate(definition.firstY, row, definition.frameHeight),
                                 definition.frameWidth, definition.frameHeight);
-        visibleRects.push_back(sheet->Visible().Within(frameRects.back()));
+        visibleRects.push_back(NotLookedUp);
         ++column;
     }
     ShowCurrentFrame();
@@ -148,7 +152,7 @@ void SpriteAnimation::Draw()
     }
 }
 
-bool SpriteAnimation::ShownPart(sf::Sprite& shown) const
+bool SpriteAnimation::ShownPart(sf::Sprite& shown)
 {
     shown = *sprite;
     const sf::IntRect cut = sprite->getTextureRect();
@@ -160,8 +164,13 @@ bool SpriteAnimation::ShownPart(sf::Sprite& shown) const
     {
         return true;
     }
+    sf::IntRect& visible = visibleRects[static_cast<std::size_t>(currentFrame)];
+    if (visible == NotLookedUp)
+    {
+        visible = sheet->Visible().Within(frameRects[static_cast<std::size_t>(currentFrame)]);
+    }
     sf::IntRect part;
-    if (!visibleRects[static_cast<std::size_t>(currentFrame)].intersects(cut, part))
+    if (!visible.intersects(cut, part))
     {
         return false;
     }

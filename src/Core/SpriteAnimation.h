@@ -67,7 +67,7 @@ private:
     void ShowCurrentFrame();
     // The sprite as drawn: cut to the part of its picture that can show, placed so that
     // every pixel it covers comes out as the whole sprite's would.
-    bool ShownPart(sf::Sprite& shown) const;
+    bool ShownPart(sf::Sprite& shown);
 
     float delay = 0.0f;
     bool loop = false;
@@ -82,6 +82,6 @@ private:
     std::unique_ptr<sf::Sprite> sprite;
     const ContentImage* sheet = nullptr;
     std::vector<sf::IntRect> frameRects;
-    std::vector<sf::IntRect> visibleRects; // of each frame, from the sheet's visible area
+    std::vector<sf::IntRect> visibleRects; // of each frame drawn, from the sheet's visible area
     sf::RenderTarget* window = nullptr;
 };
