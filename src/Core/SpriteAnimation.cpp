@@ -152,6 +152,15 @@ void SpriteAnimation::Draw()
     }
 }
 
+void SpriteAnimation::DrawOn(sf::RenderTarget& target)
+{
+    sf::Sprite shown;
+    if (sprite && ShownPart(shown))
+    {
+        target.draw(shown);
+    }
+}
+
 bool SpriteAnimation::ShownPart(sf::Sprite& shown)
 {
     shown = *sprite;

@@ -39,6 +39,8 @@ public:
     // Back to the first frame of the current direction.
     void Restart();
     void Draw();
+    // Draws the current frame into `target` straight away, in the target's view.
+    void DrawOn(sf::RenderTarget& target);
     // The collision mask of the frame shown, solid to neither side where the frame
     // leaves the sheet; empty without a sheet or frames.
     CollisionMask GetCurrentFrameMask() const;

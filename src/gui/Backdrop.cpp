@@ -10,19 +10,28 @@ bool SameView(const sf::View& a, const sf::View& b)
     return a.getCenter() == b.getCenter() && a.getSize() == b.getSize() &&
            a.getRotation() == b.getRotation() && a.getViewport() == b.getViewport();
 }
-
-// What the window shows of the picture: black, and the picture blended over it.
-void Paint(sf::RenderTarget& target, const sf::Texture& picture)
-{
-    target.clear(sf::Color::Black);
-    target.draw(sf::Sprite(picture));
-}
 } // namespace
 
 void Backdrop::SetPicture(const sf::Texture& texture)
 {
     picture = &texture;
     scaledValid = false;
+}
+
+void Backdrop::SetFloor(Floor paint)
+{
+    floor = std::move(paint);
+    scaledValid = false;
+}
+
+void Backdrop::Paint(sf::RenderTarget& target) const
+{
+    target.clear(sf::Color::Black);
+    target.draw(sf::Sprite(*picture));
+    if (floor)
+    {
+        floor(target);
+    }
 }
 
 void Backdrop::Draw(sf::RenderWindow& window)
@@ -35,7 +44,7 @@ void Backdrop::Draw(sf::RenderWindow& window)
     if (!ScaledFor(window) && !Rescale(window))
     {
         // Without a picture of the window's size the window is painted the slow way.
-        Paint(window, *picture);
+        Paint(window);
         return;
     }
     // Pixel for pixel: no filtering, and no blending as the copy covers every pixel.
@@ -60,7 +69,7 @@ bool Backdrop::Rescale(const sf::RenderWindow& window)
         return false;
     }
     scaled.setView(window.getView());
-    Paint(scaled, *picture);
+    Paint(scaled);
     scaled.display();
     scaledSize = size;
     scaledView = window.getView();

@@ -2,9 +2,11 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <functional>
 
 namespace sf
 {
+class RenderTarget;
 class RenderWindow;
 class Texture;
 } // namespace sf
@@ -13,19 +15,29 @@ class Texture;
 // window's pixels on every frame it is the costliest thing the game draws (the software
 // rasteriser samples and blends every pixel), so it is scaled once into a picture of the
 // window's size, again whenever the window or its view changes, and copied as it is.
+// What lies on the picture and never changes (the arena's floor markings) is painted into
+// that copy too, once, instead of being blended again on every frame.
 class Backdrop
 {
 public:
+    // Paints what lies on the picture, through the view, into the given target.
+    using Floor = std::function<void(sf::RenderTarget&)>;
+
     // The picture (not owned) drawn with its top left corner at the view's origin.
     void SetPicture(const sf::Texture& texture);
+    // What is painted on the picture, in the view's units; none by default.
+    void SetFloor(Floor paint);
     // Clears the window and covers it with the picture as the window's view shows it.
     void Draw(sf::RenderWindow& window);
 
 private:
+    // Black, the picture blended over it, and the floor.
+    void Paint(sf::RenderTarget& target) const;
     bool ScaledFor(const sf::RenderWindow& window) const;
     bool Rescale(const sf::RenderWindow& window);
 
     const sf::Texture* picture = nullptr;
+    Floor floor;
     sf::RenderTexture scaled;
     bool scaledValid = false;
     sf::Vector2u scaledSize;

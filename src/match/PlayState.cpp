@@ -20,6 +20,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
@@ -81,9 +82,37 @@ void PlayState::Init()
     }
     CopyJoinedPlayers();
     LevelLoader::LoadDecals(*scene);
+    PaintStillDecalsOnTheFloor();
     GetEntityManager()->Update(0.0f);
     gamePlay->Init();
     WatchBots();
+}
+
+void PlayState::PaintStillDecalsOnTheFloor()
+{
+    const auto& decals = GetDecalManager()->GetDecals();
+    const auto still = [](const std::unique_ptr<Decal>& decal)
+    {
+        const SpriteAnimation* animation = decal->FindAnimation(decal->animationName);
+        return !animation || animation->GetFrameCount() <= 1;
+    };
+    decalsOnTheFloor = std::all_of(decals.begin(), decals.end(), still);
+    if (!decalsOnTheFloor)
+    {
+        return;
+    }
+    background.SetFloor(
+        [this](sf::RenderTarget& target)
+        {
+            for (const auto& decal : GetDecalManager()->GetDecals())
+            {
+                if (SpriteAnimation* animation = decal->FindAnimation(decal->animationName))
+                {
+                    animation->UpdateAt(decal->position, 0.0f);
+                    animation->DrawOn(target);
+                }
+            }
+        });
 }
 
 void PlayState::WatchBots()
@@ -269,9 +298,12 @@ void PlayState::Draw(float frameTime)
 {
     background.Draw(*window);
     batch.Open(*window);
-    for (const auto& decal : GetDecalManager()->GetDecals())
+    if (!decalsOnTheFloor)
     {
-        decal->Draw(frameTime);
+        for (const auto& decal : GetDecalManager()->GetDecals())
+        {
+            decal->Draw(frameTime);
+        }
     }
     GetEntityManager()->Draw(frameTime);
     GetGuiManager()->Draw(frameTime);

@@ -49,6 +49,9 @@ private:
     void StartPlayers();
     void StepPhase(float frameTime);
     void WatchBots();
+    // Floor markings that never change are painted into the backdrop instead of being
+    // drawn on every frame.
+    void PaintStillDecalsOnTheFloor();
     void WatchForPeople();
     void EndDemo();
 
@@ -61,7 +64,8 @@ private:
 
     std::vector<Player*> joinedPlayers; // the menu's robots; not owned
     Backdrop background;
-    SpriteBatch batch; // decals, entities and GUI: a couple of hundred sprites a frame
+    bool decalsOnTheFloor = false; // painted into the backdrop once, as none of them moves
+    SpriteBatch batch;             // decals, entities and GUI: a couple of hundred sprites a frame
     GameMusic music;
     float phaseTimer = 0.0f;
     std::unique_ptr<PowerUpSpawner> spawner;

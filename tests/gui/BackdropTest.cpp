@@ -91,6 +91,42 @@ TEST(Backdrop, ShowsWhatDrawingThePictureThroughTheViewShowsForEveryWindowAndVie
     }
 }
 
+TEST(Backdrop, PaintsItsFloorOnceAsDrawingItOverThePictureOnEveryFrameWould)
+{
+    const sf::Texture picture = Picture();
+    const sf::Texture marking = Picture();
+    // A see-through marking turned, between pixels and partly off the picture.
+    const auto paintFloor = [&marking](sf::RenderTarget& target)
+    {
+        sf::Sprite sprite(marking, sf::IntRect(10, 5, 60, 40));
+        sprite.setColor(sf::Color(255, 255, 255, 170));
+        sprite.setRotation(21.0f);
+        for (const sf::Vector2f at : {sf::Vector2f(40.3f, 20.6f), sf::Vector2f(170.0f, 80.0f)})
+        {
+            sprite.setPosition(at);
+            target.draw(sprite);
+        }
+    };
+    Backdrop backdrop;
+    backdrop.SetPicture(picture);
+    backdrop.SetFloor(paintFloor);
+    for (const sf::Vector2u size : {sf::Vector2u(128, 72), sf::Vector2u(192, 108)})
+    {
+        SCOPED_TRACE(::testing::Message() << size.x << " x " << size.y);
+        sf::RenderWindow window(sf::VideoMode(size.x, size.y), "Tinkerfell", sf::Style::None);
+        window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, 192.0f, 108.0f)));
+        PaintedDirectly(window, picture);
+        paintFloor(window);
+        const sf::Image expected = Shown(window);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            window.clear(sf::Color::White);
+            backdrop.Draw(window);
+            EXPECT_EQ(DifferentPixels(Shown(window), expected), 0u) << "frame " << frame;
+        }
+    }
+}
+
 TEST(Backdrop, WithoutAPictureOnlyClearsToBlack)
 {
     sf::RenderWindow window(sf::VideoMode(32, 18), "Tinkerfell", sf::Style::None);
