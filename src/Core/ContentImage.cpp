@@ -1,9 +1,62 @@
 #include "Core/ContentImage.h"
 
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// What the graphics card would refuse when the texture is made later.
+bool FitsOnTheCard(sf::Vector2u size)
+{
+    static const unsigned int largest = sf::Texture::getMaximumSize();
+    return size.x > 0 && size.y > 0 && size.x <= largest && size.y <= largest;
+}
+} // namespace
+
+bool ContentImage::ReadFile(const std::string& path, std::vector<char>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !bytes.empty();
+}
+
 bool ContentImage::LoadFromFile(const std::string& path)
 {
+    // Decoded from the file itself, so that a failure names the file as it always did.
     sf::Image pixels;
-    return pixels.loadFromFile(path) && LoadFromImage(pixels);
+    if (!pixels.loadFromFile(path))
+    {
+        return false;
+    }
+    std::vector<char> bytes;
+    if (!ReadFile(path, bytes))
+    {
+        return LoadFromImage(pixels);
+    }
+    return LoadFromFileBytes(std::move(bytes), CollisionMask(pixels));
+}
+
+bool ContentImage::LoadFromFileBytes(std::vector<char> bytes, CollisionMask bytesMask)
+{
+    if (bytes.empty())
+    {
+        return false;
+    }
+    if (!FitsOnTheCard(bytesMask.Size()))
+    {
+        // Refused now rather than when first drawn, with the library's own words on why.
+        sf::Texture refused;
+        refused.create(bytesMask.Size().x, bytesMask.Size().y);
+        return false;
+    }
+    texture = sf::Texture();
+    file = std::move(bytes);
+    mask = std::move(bytesMask);
+    return true;
 }
 
 bool ContentImage::LoadFromImage(const sf::Image& pixels)
@@ -13,11 +66,42 @@ bool ContentImage::LoadFromImage(const sf::Image& pixels)
 
 bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMask)
 {
+    if (!MakeTexture(pixels))
+    {
+        return false;
+    }
+    file.clear();
+    mask = std::move(pixelsMask);
+    return true;
+}
+
+const sf::Texture& ContentImage::Texture() const
+{
+    if (!HasTexture() && !file.empty())
+    {
+        sf::Image pixels;
+        if (pixels.loadFromMemory(file.data(), file.size()))
+        {
+            MakeTexture(pixels);
+        }
+    }
+    return texture;
+}
+
+void ContentImage::ReleaseTexture()
+{
+    if (!file.empty())
+    {
+        texture = sf::Texture();
+    }
+}
+
+bool ContentImage::MakeTexture(const sf::Image& pixels) const
+{
     if (!texture.loadFromImage(pixels))
     {
         return false;
     }
     texture.setSmooth(true);
-    mask = std::move(pixelsMask);
     return true;
 }

@@ -16,6 +16,7 @@
 #include <SFML/Window/VideoMode.hpp>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <new>
 #include <random>
 #include <sstream>
@@ -69,6 +70,16 @@ void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
         window.draw(sf::Sprite(screen->Texture()));
     }
     window.display();
+}
+
+// Decoded pictures and textures come and go in blocks of megabytes. By default the C
+// library raises its threshold for blocks of their own to the largest one freed, after which
+// such blocks are carved from the common heap and their room is kept after they are freed:
+// tens of megabytes over a run. A fixed threshold gives every large block back when freed.
+void KeepLargeBlocksApart()
+{
+    constexpr int LargeBlock = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -171,10 +182,16 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     content.LoadSoundList("Content/SFX/SoundEffects.txt");
     content.LoadFontList("Content/Fonts/Fonts.txt");
     content.LoadAnimations(&window);
+    // The start-up screen has been seen for the last time.
+    content.ReleaseTexture("StartupScreen");
+    // Loading freed far more than it keeps; hand that back to the system now rather than
+    // carry it through the whole run.
+    malloc_trim(0);
 }
 
 int Application::Start()
 {
+    KeepLargeBlocksApart();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {
