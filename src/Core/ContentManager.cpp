@@ -177,12 +177,16 @@ void ContentManager::LoadAnimations(sf::RenderTarget* window)
 
 const SpriteAnimation& ContentManager::Made(StoredAnimation& stored) const
 {
-    // Made when first asked for: that puts its sheet on the graphics card.
+    const ContentImage* sheet = GetImage(stored.sheetAlias);
     if (!stored.made)
     {
-        stored.made = std::make_unique<SpriteAnimation>(stored.definition,
-                                                        GetImage(stored.sheetAlias), stored.window);
+        stored.made = std::make_unique<SpriteAnimation>(stored.definition, sheet, stored.window);
         stored.made->SetImageAlias(stored.listedUnder);
+    }
+    // Whatever is handed out is drawn: its sheet goes (back) onto the graphics card.
+    if (sheet != nullptr)
+    {
+        sheet->Texture();
     }
     return *stored.made;
 }
