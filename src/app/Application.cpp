@@ -72,14 +72,13 @@ void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
     window.display();
 }
 
-// Decoded pictures and textures come and go in blocks of megabytes. By default the C
-// library raises its threshold for blocks of their own to the largest one freed, after which
-// such blocks are carved from the common heap and their room is kept after they are freed:
-// tens of megabytes over a run. A fixed threshold gives every large block back when freed.
-void KeepLargeBlocksApart()
+// Pictures are decoded on worker threads, each of which the C library gives a heap of its
+// own; what the workers free stays in their heaps, tens of megabytes for the whole run. With
+// one heap for all threads that room is used again. (A fixed threshold for blocks of their
+// own would give back even more, but makes start-up take far longer.)
+void ShareOneHeap()
 {
-    constexpr int LargeBlock = 256 * 1024;
-    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -191,7 +190,7 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
 
 int Application::Start()
 {
-    KeepLargeBlocksApart();
+    ShareOneHeap();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {
