@@ -1,7 +1,7 @@
 #include "Core/ContentImage.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -15,13 +15,18 @@ bool FitsOnTheCard(sf::Vector2u size)
 
 bool ContentImage::ReadFile(const std::string& path, std::vector<char>& bytes)
 {
+    // Read at its known size: grown while reading, the buffer would keep up to twice the
+    // file's room for the whole run.
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (error || size == 0 || !in)
     {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && !bytes.empty();
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(size)));
 }
 
 bool ContentImage::LoadFromFile(const std::string& path)

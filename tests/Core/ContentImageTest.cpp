@@ -145,3 +145,37 @@ TEST(ContentImage, APictureTooLargeForTheCardFailsToLoad)
     EXPECT_FALSE(prefetched.LoadFromFileBytes(std::move(bytes), CollisionMask(pixels)));
 }
 } // namespace
+
+namespace
+{
+// A picture's file is kept for the whole run: read whole, in exactly its own room, and only
+// when it is a file with something in it.
+TEST(ContentImage, ReadsAWholeFileIntoExactlyItsSize)
+{
+    TempFolder folder;
+    const std::string text(300001, 'x');
+    const auto file = folder.Write("picture.png", text);
+    const auto empty = folder.Write("empty.png", "");
+    std::filesystem::create_directories(folder.path / "folder.png");
+    struct Case
+    {
+        std::filesystem::path path;
+        bool read;
+    };
+    const Case cases[] = {{file, true},
+                          {empty, false},
+                          {folder.path / "folder.png", false},
+                          {folder.path / "missing.png", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path.filename().string());
+        std::vector<char> bytes;
+        EXPECT_EQ(ContentImage::ReadFile(c.path.string(), bytes), c.read);
+        if (c.read)
+        {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+            EXPECT_EQ(bytes.capacity(), text.size());
+        }
+    }
+}
+} // namespace
