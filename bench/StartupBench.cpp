@@ -1,5 +1,6 @@
 // How long the game takes from its start to the first drawn menu frame with the shipped
-// content, and the most memory it holds in RAM over a whole scripted round.
+// content and how much memory it holds in RAM then, and the most memory it holds over a
+// whole scripted round.
 #include "e2e/RoundScript.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
@@ -29,6 +30,7 @@ void StartupToMenu(benchmark::State& state)
     XDisplay x11;
     TempFolder folder;
     MakeGameFolder(folder.path, Settings);
+    long residentKb = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -46,9 +48,11 @@ void StartupToMenu(benchmark::State& state)
         {
             state.SkipWithError("the menu never showed");
         }
+        residentKb = std::max(residentKb, game.ResidentKb());
         x11.TapKey(window, EscapeKeysym);
         game.Wait(20s);
     }
+    state.counters["resident_MB_at_menu"] = static_cast<double>(residentKb) / 1024.0;
 }
 BENCHMARK(StartupToMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,67 @@
 #include "Core/ContentImage.h"
 
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+// What the graphics card would refuse when the texture is made later.
+bool FitsOnTheCard(sf::Vector2u size)
+{
+    static const unsigned int largest = sf::Texture::getMaximumSize();
+    return size.x > 0 && size.y > 0 && size.x <= largest && size.y <= largest;
+}
+} // namespace
+
+bool ContentImage::ReadFile(const std::string& path, std::vector<char>& bytes)
+{
+    // Read at its known size: grown while reading, the buffer would keep up to twice the
+    // file's room for the whole run.
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+    std::ifstream in(path, std::ios::binary);
+    if (error || size == 0 || !in)
+    {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(size)));
+}
+
 bool ContentImage::LoadFromFile(const std::string& path)
 {
+    // Decoded from the file itself, so that a failure names the file as it always did.
     sf::Image pixels;
-    return pixels.loadFromFile(path) && LoadFromImage(pixels);
+    if (!pixels.loadFromFile(path))
+    {
+        return false;
+    }
+    std::vector<char> bytes;
+    if (!ReadFile(path, bytes))
+    {
+        return LoadFromImage(pixels);
+    }
+    return LoadFromFileBytes(std::move(bytes), CollisionMask(pixels));
+}
+
+bool ContentImage::LoadFromFileBytes(std::vector<char> bytes, CollisionMask bytesMask)
+{
+    if (bytes.empty())
+    {
+        return false;
+    }
+    if (!FitsOnTheCard(bytesMask.Size()))
+    {
+        // Refused now rather than when first drawn, with the library's own words on why.
+        sf::Texture refused;
+        refused.create(bytesMask.Size().x, bytesMask.Size().y);
+        return false;
+    }
+    texture = sf::Texture();
+    file = std::move(bytes);
+    mask = std::move(bytesMask);
+    return true;
 }
 
 bool ContentImage::LoadFromImage(const sf::Image& pixels)
@@ -13,12 +71,50 @@ bool ContentImage::LoadFromImage(const sf::Image& pixels)
 
 bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMask)
 {
+    if (!MakeTexture(pixels))
+    {
+        return false;
+    }
+    file.clear();
+    mask = std::move(pixelsMask);
+    return true;
+}
+
+const VisibleArea& ContentImage::Visible() const
+{
+    // Found among the colours the texture is made from.
+    Texture();
+    return visible;
+}
+
+const sf::Texture& ContentImage::Texture() const
+{
+    if (!HasTexture() && !file.empty())
+    {
+        sf::Image pixels;
+        if (pixels.loadFromMemory(file.data(), file.size()))
+        {
+            MakeTexture(pixels);
+        }
+    }
+    return texture;
+}
+
+void ContentImage::ReleaseTexture()
+{
+    if (!file.empty())
+    {
+        texture = sf::Texture();
+    }
+}
+
+bool ContentImage::MakeTexture(const sf::Image& pixels) const
+{
     if (!texture.loadFromImage(pixels))
     {
         return false;
     }
     texture.setSmooth(true);
-    mask = std::move(pixelsMask);
     visible = VisibleArea(pixels);
     return true;
 }

@@ -94,7 +94,7 @@ bool ContentManager::LoadImage(const std::string& alias, const std::string& path
         const std::string file = GamePath(path);
         const std::unique_ptr<ImagePrefetch::Picture> decoded =
             prefetch ? prefetch->Take(file) : nullptr;
-        if (!(decoded ? image->LoadFromImage(decoded->pixels, std::move(decoded->mask))
+        if (!(decoded ? image->LoadFromFileBytes(std::move(decoded->file), std::move(decoded->mask))
                       : image->LoadFromFile(file)))
         {
             std::cout << Prefix << path << " failed to load!\n";
@@ -168,12 +168,27 @@ void ContentManager::LoadAnimations(sf::RenderTarget* window)
         file.Load(AnimationFile::PathFor(alias));
         for (const AnimationDefinition& definition : file.Animations())
         {
-            auto animation = std::make_unique<SpriteAnimation>(definition, image.get(), window);
-            animation->SetImageAlias(alias);
             // A later animation with the same Id replaces the earlier one.
-            animations[definition.id + alias] = std::move(animation);
+            animations[definition.id + alias] =
+                StoredAnimation{definition, alias, alias, window, nullptr};
         }
     }
+}
+
+const SpriteAnimation& ContentManager::Made(StoredAnimation& stored) const
+{
+    const ContentImage* sheet = GetImage(stored.sheetAlias);
+    if (!stored.made)
+    {
+        stored.made = std::make_unique<SpriteAnimation>(stored.definition, sheet, stored.window);
+        stored.made->SetImageAlias(stored.listedUnder);
+    }
+    // Whatever is handed out is drawn: its sheet goes (back) onto the graphics card.
+    if (sheet != nullptr)
+    {
+        sheet->Texture();
+    }
+    return *stored.made;
 }
 
 std::unique_ptr<SpriteAnimation> ContentManager::GetAnimation(const std::string& id,
@@ -191,8 +206,8 @@ std::unique_ptr<SpriteAnimation> ContentManager::GetAnimation(const std::string&
             if (definition.id == id)
             {
                 stored = animations
-                             .emplace(key, std::make_unique<SpriteAnimation>(
-                                               definition, GetImage(imageAlias), window))
+                             .emplace(key, StoredAnimation{definition, imageAlias, std::string(),
+                                                           window, nullptr})
                              .first;
                 break;
             }
@@ -202,21 +217,30 @@ std::unique_ptr<SpriteAnimation> ContentManager::GetAnimation(const std::string&
     {
         return std::make_unique<SpriteAnimation>(id);
     }
-    return std::make_unique<SpriteAnimation>(*stored->second);
+    return std::make_unique<SpriteAnimation>(Made(stored->second));
 }
 
 std::vector<std::unique_ptr<SpriteAnimation>>
 ContentManager::GetAnimations(const std::string& imageAlias) const
 {
     std::vector<std::unique_ptr<SpriteAnimation>> copies;
-    for (const auto& [key, definition] : animations)
+    for (auto& [key, stored] : animations)
     {
-        if (definition->GetImageAlias() == imageAlias)
+        if (stored.listedUnder == imageAlias)
         {
-            copies.push_back(std::make_unique<SpriteAnimation>(*definition));
+            copies.push_back(std::make_unique<SpriteAnimation>(Made(stored)));
         }
     }
     return copies;
+}
+
+void ContentManager::ReleaseTexture(const std::string& alias)
+{
+    const auto found = images.find(alias);
+    if (found != images.end())
+    {
+        found->second->ReleaseTexture();
+    }
 }
 
 void ContentManager::Unload()

@@ -46,6 +46,7 @@ public:
     const sf::Font* GetFont(const std::string& alias) const;
 
     // Reads the animation file of every loaded image; the animations draw into `window`.
+    // An animation is made, and its sheet put on the graphics card, when first handed out.
     void LoadAnimations(sf::RenderTarget* window);
     // A new copy of an animation of a sheet, read from its file when not known yet.
     // An animation that exists nowhere comes back empty (it draws nothing).
@@ -54,6 +55,10 @@ public:
     // New copies of every animation read at start-up for a sheet, in Id order.
     std::vector<std::unique_ptr<SpriteAnimation>>
     GetAnimations(const std::string& imageAlias) const;
+
+    // Takes the picture's texture off the graphics card until it is drawn again (for a
+    // picture shown once); nothing showing it may be drawn meanwhile.
+    void ReleaseTexture(const std::string& alias);
 
     // Releases all content.
     void Unload();
@@ -67,8 +72,22 @@ public:
     static constexpr unsigned int FontSize = 30;
 
 private:
+    // An animation read from its file, and the animation made from it once asked for.
+    struct StoredAnimation
+    {
+        AnimationDefinition definition;
+        std::string sheetAlias;
+        // Empty for one read when first asked for: GetAnimations lists only those of
+        // LoadAnimations.
+        std::string listedUnder;
+        sf::RenderTarget* window;
+        std::unique_ptr<SpriteAnimation> made;
+    };
+    const SpriteAnimation& Made(StoredAnimation& stored) const;
+
     std::map<std::string, std::unique_ptr<ContentImage>> images;
-    std::map<std::string, std::unique_ptr<SpriteAnimation>> animations;
+    // Mutable: handing out copies makes the stored animations they copy.
+    mutable std::map<std::string, StoredAnimation> animations;
     std::map<std::string, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
     std::map<std::string, std::unique_ptr<sf::Font>> fonts;
     std::unique_ptr<ImagePrefetch> prefetch;

@@ -1,5 +1,8 @@
 #include "Core/ImagePrefetch.h"
 
+#include "Core/ContentImage.h"
+
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <atomic>
@@ -44,9 +47,11 @@ ImagePrefetch::ImagePrefetch(std::vector<std::string> files)
                 for (std::size_t i = next++; i < jobs.size(); i = next++)
                 {
                     auto picture = std::make_unique<Picture>();
-                    if (picture->pixels.loadFromFile(jobs[i].file))
+                    sf::Image pixels;
+                    if (ContentImage::ReadFile(jobs[i].file, picture->file) &&
+                        pixels.loadFromMemory(picture->file.data(), picture->file.size()))
                     {
-                        picture->mask = CollisionMask(picture->pixels);
+                        picture->mask = CollisionMask(pixels);
                         jobs[i].picture = std::move(picture);
                     }
                 }

@@ -2,13 +2,14 @@
 
 #include "Core/CollisionMask.h"
 
-#include <SFML/Graphics/Image.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Decodes picture files, and makes their collision masks, side by side on worker threads,
-// so that loading them afterwards only has to hand each picture to the graphics card.
+// Reads and decodes picture files, and makes their collision masks, side by side on worker
+// threads, so that loading them afterwards has nothing left to do. The decoded colours are
+// dropped as soon as the mask is made: the pictures keep their compressed files, from which
+// their textures are made when first drawn.
 // The graphics library's error stream is one for all threads and not made for several at
 // once: while the workers run, nothing else uses the library, and the stream is set to
 // fail, which turns the workers' writes into no-ops. A picture that failed is simply not
@@ -18,7 +19,7 @@ class ImagePrefetch
 public:
     struct Picture
     {
-        sf::Image pixels;
+        std::vector<char> file;
         CollisionMask mask;
     };
 

@@ -16,6 +16,7 @@
 #include <SFML/Window/VideoMode.hpp>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <new>
 #include <random>
 #include <sstream>
@@ -69,6 +70,15 @@ void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
         window.draw(sf::Sprite(screen->Texture()));
     }
     window.display();
+}
+
+// Pictures are decoded on worker threads, each of which the C library gives a heap of its
+// own; what the workers free stays in their heaps, tens of megabytes for the whole run. With
+// one heap for all threads that room is used again. (A fixed threshold for blocks of their
+// own would give back even more, but makes start-up take far longer.)
+void ShareOneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -171,10 +181,16 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     content.LoadSoundList("Content/SFX/SoundEffects.txt");
     content.LoadFontList("Content/Fonts/Fonts.txt");
     content.LoadAnimations(&window);
+    // The start-up screen has been seen for the last time.
+    content.ReleaseTexture("StartupScreen");
+    // Loading freed far more than it keeps; hand that back to the system now rather than
+    // carry it through the whole run.
+    malloc_trim(0);
 }
 
 int Application::Start()
 {
+    ShareOneHeap();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {

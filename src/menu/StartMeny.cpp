@@ -180,9 +180,20 @@ void StartMeny::Cleanup()
     startBox = nullptr;
     GetEntityManager()->Clear();
     foreground = Overlay();
+    ReleasePictures();
     countdownText.reset();
     mice.clear();
     seenX.clear();
+}
+
+// The match needs the room the menu's pictures take on the graphics card; they come back from
+// their files when the menu shows again.
+void StartMeny::ReleasePictures()
+{
+    for (const char* picture : {"MenuBackground", "MenuForeground", "startbutton"})
+    {
+        contentManager->ReleaseTexture(picture);
+    }
 }
 
 void StartMeny::Update(float frameTime)
@@ -345,4 +356,9 @@ void StartMeny::Draw(float frameTime)
         window->draw(*botHint);
     }
     window->display();
+    // That was the menu's last frame: its pictures go before the next state makes its own.
+    if (stateManager->HasPendingState())
+    {
+        ReleasePictures();
+    }
 }

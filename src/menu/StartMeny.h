@@ -63,6 +63,7 @@ public:
 
 private:
     void MakeStartBox();
+    void ReleasePictures();
     void TakeInNewControllers();
     bool MovedSideways(int mouseNumber);
     void Join(int mouseNumber);

@@ -80,6 +80,47 @@ TEST_F(AnimationFiles, StartUpReadsEveryLoadedSheet)
     EXPECT_TRUE(content.GetAnimations("Robot").empty());
 }
 
+// Only sheets something draws take room on the graphics card: a sheet goes there when an
+// animation of it is first handed out, a picture without animations (a mask) never.
+TEST_F(AnimationFiles, ASheetGoesOnTheCardWhenItsAnimationsAreFirstHandedOut)
+{
+    Sheet("robot_green", File(Animation("roll", 0) + Animation("fire", 4)));
+    Sheet("robot_blue", File(Animation("roll", 0)));
+    Sheet("bullet", File(Animation("fly", 0)));
+    Sheet("mask", "");
+    content.LoadAnimations(nullptr);
+    const auto onTheCard = [this]
+    {
+        std::vector<std::string> aliases;
+        for (const char* alias : {"robot_green", "robot_blue", "bullet", "mask"})
+        {
+            if (content.GetImage(alias)->HasTexture())
+            {
+                aliases.push_back(alias);
+            }
+        }
+        return aliases;
+    };
+    EXPECT_EQ(onTheCard(), std::vector<std::string>{});
+
+    const auto green = content.GetAnimations("robot_green");
+    ASSERT_EQ(green.size(), 2u);
+    EXPECT_EQ(onTheCard(), std::vector<std::string>{"robot_green"});
+    for (const auto& animation : green)
+    {
+        ASSERT_NE(animation->GetSprite(), nullptr);
+        EXPECT_EQ(animation->GetSprite()->getTexture(),
+                  &content.GetImage("robot_green")->Texture());
+        EXPECT_EQ(animation->GetSprite()->getTexture()->getSize(), sf::Vector2u(16, 16));
+        EXPECT_EQ(animation->GetSprite()->getTextureRect(), animation->GetFrameRects()[0]);
+    }
+
+    EXPECT_EQ(content.GetAnimation("fly", "bullet", nullptr)->GetFrameCount(), 3);
+    EXPECT_EQ(onTheCard(), (std::vector<std::string>{"robot_green", "bullet"}));
+    EXPECT_EQ(content.GetAnimation("walk", "mask", nullptr)->GetFrameCount(), 0);
+    EXPECT_EQ(onTheCard(), (std::vector<std::string>{"robot_green", "bullet"}));
+}
+
 TEST_F(AnimationFiles, LaterAnimationWithTheSameIdWins)
 {
     Sheet("robot", File(Animation("walk_N", 0) + Animation("walk_N", 8)));

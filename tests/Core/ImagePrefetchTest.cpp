@@ -26,7 +26,7 @@ private:
     std::streambuf* previous;
 };
 
-TEST(ImagePrefetch, HandsOutEachDecodedPictureOnceWithItsMask)
+TEST(ImagePrefetch, HandsOutEachDecodedPictureOnceWithItsFileAndMask)
 {
     TempFolder folder;
     const std::string good = (folder.path / "good.png").string();
@@ -37,8 +37,10 @@ TEST(ImagePrefetch, HandsOutEachDecodedPictureOnceWithItsMask)
 
     const auto picture = prefetch.Take(good);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->pixels.getSize(), sf::Vector2u(3, 2));
-    EXPECT_EQ(picture->pixels.getPixel(2, 1), sf::Color::Green);
+    sf::Image pixels;
+    ASSERT_TRUE(pixels.loadFromMemory(picture->file.data(), picture->file.size()));
+    EXPECT_EQ(pixels.getSize(), sf::Vector2u(3, 2));
+    EXPECT_EQ(pixels.getPixel(2, 1), sf::Color::Green);
     EXPECT_EQ(picture->mask.Size(), sf::Vector2u(3, 2));
     EXPECT_TRUE(picture->mask.SolidAsFirst(2, 1));
     EXPECT_FALSE(picture->mask.SolidAsSecond(2, 1));

@@ -194,13 +194,25 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 
 namespace
 {
-// Reads what the window shows before the first state has drawn anything.
+// Reads what the window shows before the first state has drawn anything, and which of the
+// loaded pictures are on the graphics card then.
 class FirstLookState : public BaseState
 {
 public:
-    explicit FirstLookState(std::vector<unsigned long>& seen) : pixels(seen) {}
+    FirstLookState(std::vector<unsigned long>& seen, std::vector<std::string>& textures)
+        : pixels(seen), onTheCard(textures)
+    {
+    }
     void Update(float) override
     {
+        for (const char* alias : {"StartupScreen", "Arena"})
+        {
+            const ContentImage* picture = contentManager->GetImage(alias);
+            if (picture != nullptr && picture->HasTexture())
+            {
+                onTheCard.push_back(alias);
+            }
+        }
         XDisplay x11;
         const WindowId id = window->getSystemHandle();
         for (const auto& [x, y] : {std::pair{100, 100}, {470, 260}, {490, 100}, {100, 280}})
@@ -215,6 +227,7 @@ public:
 
 private:
     std::vector<unsigned long>& pixels;
+    std::vector<std::string>& onTheCard;
 };
 
 TEST(ApplicationSettings, TheSavedMusicVolumeOrTheStartingOne)
@@ -246,11 +259,14 @@ TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
     ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
 
     std::vector<unsigned long> pixels;
-    Application application([&pixels](BotTeam&)
-                            { return std::make_unique<FirstLookState>(pixels); });
+    std::vector<std::string> onTheCard;
+    Application application([&](BotTeam&)
+                            { return std::make_unique<FirstLookState>(pixels, onTheCard); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), SmallGameMessages());
+    // The start-up screen was shown for the last time, and nothing has drawn the arena yet.
+    EXPECT_EQ(onTheCard, std::vector<std::string>{});
 
     ASSERT_EQ(pixels.size(), 4u);
     EXPECT_TRUE(CloseTo(pixels[0], 255, 0, 255)) << std::hex << pixels[0];

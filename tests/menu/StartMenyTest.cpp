@@ -333,3 +333,58 @@ TEST_F(MenuTest, WithoutItsPicturesTheMenuStillRunsAndNeverCounts)
     EXPECT_FALSE(manager.HasPendingState());
 }
 } // namespace
+
+namespace
+{
+// The menu's pictures leave the graphics card after its last frame, before the match makes its
+// own, or at the latest when the menu ends; they are there again, the same, whenever the menu
+// shows.
+TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
+{
+    sf::Image sky;
+    sky.create(6, 4, sf::Color(17, 18, 33));
+    sky.setPixel(5, 3, sf::Color(90, 200, 255));
+    ASSERT_TRUE(sky.saveToFile((folder.path / "Content/sky.png").string()));
+    WritePng(folder.path / "Content/fence.png", 6, 4, sf::Color(90, 200, 255, 128));
+    testing::internal::CaptureStdout();
+    content.LoadImage("MenuBackground", "Content/sky.png");
+    content.LoadImage("MenuForeground", "Content/fence.png");
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> pictures = {"MenuBackground", "MenuForeground", "startbutton"};
+    const auto onTheCard = [&]
+    {
+        std::vector<std::string> shown;
+        for (const std::string& alias : pictures)
+        {
+            if (content.GetImage(alias)->HasTexture())
+            {
+                shown.push_back(alias);
+            }
+        }
+        return shown;
+    };
+
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        StartMeny again;
+        again.Initialize(&manager, &window, &content, &input);
+        EXPECT_EQ(onTheCard(), pictures);
+        const sf::Image shown = content.GetImage("MenuBackground")->Texture().copyToImage();
+        EXPECT_EQ(shown.getSize(), sky.getSize());
+        EXPECT_EQ(shown.getPixel(5, 3), sky.getPixel(5, 3));
+        EXPECT_EQ(shown.getPixel(0, 0), sky.getPixel(0, 0));
+        again.Draw(10.0f);
+        EXPECT_EQ(onTheCard(), pictures) << "the menu goes on";
+        if (visit == 1)
+        {
+            // The menu's last frame, drawn once the next state is asked for.
+            manager.RequestState(std::make_unique<TestArena>());
+            again.Draw(10.0f);
+            EXPECT_EQ(onTheCard(), std::vector<std::string>{});
+        }
+        again.Shutdown();
+        EXPECT_EQ(onTheCard(), std::vector<std::string>{});
+    }
+}
+} // namespace

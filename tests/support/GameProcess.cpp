@@ -226,13 +226,23 @@ fs::path UserSettingsFolder(const fs::path& gameFolder)
 
 long GameProcess::PeakResidentKb() const
 {
+    return StatusKb("VmHWM:");
+}
+
+long GameProcess::ResidentKb() const
+{
+    return StatusKb("VmRSS:");
+}
+
+long GameProcess::StatusKb(const std::string& field) const
+{
     std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(statusFile, line))
     {
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind(field, 0) == 0)
         {
-            return std::stol(line.substr(6));
+            return std::stol(line.substr(field.size()));
         }
     }
     return 0;

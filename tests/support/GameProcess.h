@@ -62,9 +62,13 @@ public:
     bool Running();
     // The most memory the game has held in RAM so far, in kilobytes (0 once it has ended).
     long PeakResidentKb() const;
+    // The memory the game holds in RAM now, in kilobytes (0 once it has ended).
+    long ResidentKb() const;
 
 private:
     void Drain(bool block);
+    // A size line of the process's status ("VmHWM:", "VmRSS:"), in kilobytes.
+    long StatusKb(const std::string& field) const;
 
     pid_t pid = -1;
     int outputPipe = -1;
