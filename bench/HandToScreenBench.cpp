@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -43,6 +44,8 @@ constexpr auto Settle = 1500ms;
 constexpr int AreaWidth = 200;
 constexpr int AreaHeight = 120;
 int pushes = 150;
+// The game to time; the built one unless named.
+std::filesystem::path game = BuiltGame();
 
 struct Area
 {
@@ -168,7 +171,9 @@ void HandToScreen(benchmark::State& state)
                                     "\nScreenHeight = " + std::to_string(WindowHeight) +
                                     "\nFullscreen = 0\n");
     folder.Write("Config/MouseKit.ini", "[MouseKit]\nBackend = xinput2\nVirtualDevices = 1\n");
-    GameProcess game(folder.path);
+    GameCommand command = InGameFolder(folder.path);
+    command.executable = game;
+    GameProcess running(command);
     XDisplay x11;
     const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
     if (window == 0 || !x11.ShowsMenu(window, 20s))
@@ -218,7 +223,7 @@ void HandToScreen(benchmark::State& state)
         state.SetIterationTime(Percentile(latencies, 0.5) / 1000.0);
     }
     x11.TapKey(window, EscapeKeysym);
-    game.Wait(20s);
+    running.Wait(20s);
     if (latencies.empty())
     {
         return;
@@ -237,13 +242,18 @@ BENCHMARK(HandToScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // Our own option: how many pushes are timed (at least 100 for a meaningful p99).
+    // Our own options: how many pushes are timed (at least 100 for a meaningful p99), and
+    // another build of the game to time, to compare two builds in the same conditions.
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
         if (option.rfind("--pushes=", 0) == 0)
         {
             pushes = std::max(1, std::atoi(option.c_str() + 9));
+        }
+        else if (option.rfind("--game=", 0) == 0)
+        {
+            game = option.substr(7);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
