@@ -160,7 +160,7 @@ void MenuPacing(benchmark::State& state)
     {
         Series frameTimes;
         StateManager manager(*window, content, input);
-        window->setFramerateLimit(Application::FrameLimit);
+        manager.SetFrameLimit(Application::FrameLimit);
         manager.RequestState(std::make_unique<TimedMenu>(bots, frameTimes));
         const double start = NowMs();
         manager.Run();
