@@ -37,16 +37,16 @@ constexpr double FrameMs = 10.0;
 constexpr int PushCounts = 175;
 // The robot counts as moved once its middle is this many pixels further along the push.
 constexpr double MovedPixels = 2.0;
-// Between pushes the ball coasts nearly to rest (it sheds 2 % of its speed a frame), which
-// leaves it well short of idling out of the yard (after 5 s).
-constexpr auto Settle = 1500ms;
-// The watched area around the robot, in window pixels.
-constexpr int AreaWidth = 200;
-constexpr int AreaHeight = 120;
-int pushes = 150;
-// The game to time; the built one unless named.
-std::filesystem::path game = BuiltGame();
-
+// A ball sheds only 2 % of its speed a frame: it would take seconds to come to rest in the
+// open. So before each timed push a harder one rolls it against the yard's left fence, which
+// holds it still, and the timed push rolls it away from there.
+constexpr int ReturnCounts = -350;
+// The time the ball has against the fence before the timed push (the push then also lands
+// at any moment of the game's frame).
+constexpr auto Settle = 600ms;
+// Long enough for a few of the game's frames even on a busy machine.
+constexpr auto RestCheck = 50ms;
+// An area of the game's window, in window pixels.
 struct Area
 {
     int x = 0;
@@ -55,12 +55,25 @@ struct Area
     int height = WindowHeight;
 };
 
-// The colour of the first robot to join (green): its ball and its ring.
+// The watched area around the robot.
+constexpr int AreaWidth = 200;
+constexpr int AreaHeight = 120;
+// The robot's row: the lower half of the yard, where a joining robot stands.
+constexpr Area RobotRow{0, WindowHeight * 5 / 9, WindowWidth, WindowHeight * 2 / 9};
+// A robot's ring is about 40 pixels across at this window size.
+constexpr int MinimumRobotWidth = 20;
+int pushes = 150;
+// The game to time; the built one unless named.
+std::filesystem::path game = BuiltGame();
+
+// The first robot to join is green: its ball and the glowing ring around it. Nothing else
+// in the yard's lower half is (the green start box stands in the upper half).
 bool RobotPixel(unsigned long rgb)
 {
-    const auto near = [](unsigned long channel, int wanted)
-    { return std::abs(static_cast<int>(channel & 0xFF) - wanted) <= 40; };
-    return near(rgb >> 16, 72) && near(rgb >> 8, 241) && near(rgb, 4);
+    const int red = static_cast<int>(rgb >> 16 & 0xFF);
+    const int green = static_cast<int>(rgb >> 8 & 0xFF);
+    const int blue = static_cast<int>(rgb & 0xFF);
+    return green >= 140 && green >= red + 50 && green >= blue + 50;
 }
 
 // Reads areas of the game's window straight from the X server, on a connection of its own.
@@ -81,7 +94,8 @@ public:
     ScreenWatch(const ScreenWatch&) = delete;
     ScreenWatch& operator=(const ScreenWatch&) = delete;
 
-    // The middle of the robot's pixels within the area, or none when it shows none there.
+    // The middle of the robot within the area: of the ring's outer edges, which stay where
+    // they are while the ball's own picture turns. None when no robot shows there.
     std::optional<std::pair<double, double>> Robot(const Area& area)
     {
         XImage* image =
@@ -92,27 +106,29 @@ public:
         {
             return std::nullopt;
         }
-        double sumX = 0.0;
-        double sumY = 0.0;
-        int count = 0;
+        int left = area.width;
+        int right = -1;
+        int top = area.height;
+        int bottom = -1;
         for (int y = 0; y < area.height; ++y)
         {
             for (int x = 0; x < area.width; ++x)
             {
                 if (RobotPixel(XGetPixel(image, x, y)))
                 {
-                    sumX += x;
-                    sumY += y;
-                    ++count;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
             }
         }
         XDestroyImage(image);
-        if (count < 20)
+        if (right - left < MinimumRobotWidth)
         {
             return std::nullopt;
         }
-        return std::pair{area.x + sumX / count, area.y + sumY / count};
+        return std::pair{area.x + (left + right) / 2.0, area.y + (top + bottom) / 2.0};
     }
 
 private:
@@ -137,19 +153,43 @@ double Percentile(std::vector<double> values, double share)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+// Where the robot stands once it has come to rest: between two looks a few frames apart
+// its middle moved by less than half a pixel. None when it cannot be found, or when it is
+// still rolling after a few seconds (it would soon idle out of the yard).
+std::optional<std::pair<double, double>> RobotAtRest(ScreenWatch& screen)
+{
+    for (int look = 0; look < 12; ++look)
+    {
+        const auto before = screen.Robot(RobotRow);
+        if (!before)
+        {
+            return std::nullopt;
+        }
+        const Area area = AreaAround(*before);
+        std::this_thread::sleep_for(RestCheck);
+        const auto after = screen.Robot(area);
+        if (after && std::hypot(after->first - before->first, after->second - before->second) < 0.5)
+        {
+            return after;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return std::nullopt;
+}
+
 // The milliseconds from one push to the first frame that shows the robot moved along it,
 // or none when no such frame came within half a second.
 std::optional<double> TimePush(ScreenWatch& screen, VirtualMice& mice, const Area& area,
-                               double startX, int direction)
+                               double startX)
 {
     const Clock::time_point pushed = Clock::now();
-    mice.Move(0, direction * PushCounts, 0);
+    mice.Move(0, PushCounts, 0);
     while (Clock::now() - pushed < 500ms)
     {
         const auto robot = screen.Robot(area);
         // The moment the capture came back: the frame was on the server by then.
         const Clock::time_point seen = Clock::now();
-        if (robot && (robot->first - startX) * direction >= MovedPixels)
+        if (robot && robot->first - startX >= MovedPixels)
         {
             return std::chrono::duration<double, std::milli>(seen - pushed).count();
         }
@@ -184,28 +224,25 @@ void HandToScreen(benchmark::State& state)
     ScreenWatch screen(server.Display(), window);
     // A sideways push joins the robot.
     mice.Move(0, 10, 0);
-    const bool joined = WaitFor([&] { return screen.Robot(Area{}).has_value(); }, 20s);
+    const bool joined = WaitFor([&] { return screen.Robot(RobotRow).has_value(); }, 20s);
     std::mt19937 random(19);
     std::uniform_int_distribution<int> phase(0, 9999);
     std::vector<double> latencies;
     int missed = 0;
+    int restless = 0;
     for (auto _ : state)
     {
         for (int push = 0; joined && push < pushes; ++push)
         {
-            // Pushes land at any moment of the game's frame.
+            mice.Move(0, ReturnCounts, 0);
             std::this_thread::sleep_for(Settle + std::chrono::microseconds(phase(random)));
-            const auto robot = screen.Robot(Area{});
+            const auto robot = RobotAtRest(screen);
             if (!robot)
             {
-                break;
+                ++restless;
+                continue;
             }
-            // Towards the middle of the yard, so that the robot stays in it.
-            const int direction = robot->first < WindowWidth / 2 ? 1 : -1;
-            const Area area = AreaAround(*robot);
-            const auto start = screen.Robot(area);
-            const auto latency =
-                start ? TimePush(screen, mice, area, start->first, direction) : std::nullopt;
+            const auto latency = TimePush(screen, mice, AreaAround(*robot), robot->first);
             if (latency)
             {
                 latencies.push_back(*latency);
@@ -235,6 +272,7 @@ void HandToScreen(benchmark::State& state)
     state.counters["frame_ms"] = FrameMs;
     state.counters["pushes"] = static_cast<double>(latencies.size());
     state.counters["missed"] = missed;
+    state.counters["restless"] = restless;
 }
 BENCHMARK(HandToScreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
