@@ -1,8 +1,9 @@
 // How evenly the game paces its frames: the start menu as the game runs it (the shipped
 // content, a bot team for its key line, the game's own frame loop and frame limit) in a real
-// 1280 x 720 window. After a short settle every frame is recorded: the frame time the game's
-// clock hands the menu, and the time between two frames reaching the X server.
-// Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`.
+// 1280 x 720 window (and a small one). After a short settle every frame is recorded: the frame time
+// the game's clock hands the menu, and the time between two frames reaching the X server; and what
+// the frames cost in CPU time. Run under a virtual display: `xvfb-run -a -s "-screen 0
+// 1920x1080x24"`.
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
 #include "QuietLog.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <dlfcn.h>
 #include <iostream>
 #include <memory>
@@ -39,6 +41,14 @@ double NowMs()
 {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The CPU time of the whole process, the software rasteriser's threads included.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // When each frame reached the X server; the window library presents through this call.
@@ -92,13 +102,17 @@ struct Series
 class TimedMenu : public StartMeny
 {
 public:
-    TimedMenu(BotTeam& team, Series& frameTimes) : StartMeny(&team), times(frameTimes) {}
+    TimedMenu(BotTeam& team, Series& frameTimes, double& cpuMsPerFrame)
+        : StartMeny(&team), times(frameTimes), cpuPerFrame(cpuMsPerFrame)
+    {
+    }
 
     void Update(float frameTime) override
     {
         if (frame == SettleFrames)
         {
             presents.clear();
+            cpuAtStart = ProcessCpuMs();
         }
         if (frame > SettleFrames)
         {
@@ -106,6 +120,7 @@ public:
         }
         if (++frame > SettleFrames + MeasuredFrames)
         {
+            cpuPerFrame = (ProcessCpuMs() - cpuAtStart) / MeasuredFrames;
             window->close();
         }
         StartMeny::Update(frameTime);
@@ -113,14 +128,16 @@ public:
 
 private:
     Series& times;
+    double& cpuPerFrame;
+    double cpuAtStart = 0.0;
     int frame = 0;
 };
 
-std::unique_ptr<sf::RenderWindow> OpenWindow()
+std::unique_ptr<sf::RenderWindow> OpenWindow(unsigned width, unsigned height)
 {
     IniSection windowSettings = IniFile("Config/Settings.ini").Section("Window");
-    windowSettings.Value("ScreenWidth") = "1280";
-    windowSettings.Value("ScreenHeight") = "720";
+    windowSettings.Value("ScreenWidth") = std::to_string(width);
+    windowSettings.Value("ScreenHeight") = std::to_string(height);
     windowSettings.Value("Fullscreen") = "0";
     auto window = Application::CreateGameWindow(windowSettings);
     if (window)
@@ -140,9 +157,9 @@ void Report(benchmark::State& state, const std::string& name, const Series& seri
     state.counters[name + "_max_ms"] = series.Max();
 }
 
-void MenuPacing(benchmark::State& state)
+void MenuPacing(benchmark::State& state, unsigned width, unsigned height)
 {
-    auto window = OpenWindow();
+    auto window = OpenWindow(width, height);
     if (!window)
     {
         state.SkipWithError("the game window could not be opened");
@@ -159,9 +176,10 @@ void MenuPacing(benchmark::State& state)
     for (auto _ : state)
     {
         Series frameTimes;
+        double cpuPerFrame = 0.0;
         StateManager manager(*window, content, input);
         manager.SetFrameLimit(Application::FrameLimit);
-        manager.RequestState(std::make_unique<TimedMenu>(bots, frameTimes));
+        manager.RequestState(std::make_unique<TimedMenu>(bots, frameTimes, cpuPerFrame));
         const double start = NowMs();
         manager.Run();
         state.SetIterationTime((NowMs() - start) / 1000.0);
@@ -173,9 +191,20 @@ void MenuPacing(benchmark::State& state)
         Report(state, "frame", frameTimes);
         Report(state, "present", presented);
         state.counters["fps"] = 1000.0 / frameTimes.Mean();
+        // What a frame costs the machine, which a busy machine changes less than the times.
+        state.counters["cpu_per_frame_ms"] = cpuPerFrame;
     }
 }
-BENCHMARK(MenuPacing)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The game's size, and a small window whose frames fit into the limit on a slow machine too,
+// which shows the pacing apart from the drawing.
+BENCHMARK_CAPTURE(MenuPacing, 1280x720, 1280u, 720u)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(MenuPacing, 320x180, 320u, 180u)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 } // namespace
 
 int main(int argc, char** argv)
