@@ -36,7 +36,7 @@ constexpr double FrameMs = 10.0;
 // this window, in its first frame.
 constexpr int PushCounts = 175;
 // The robot counts as moved once its middle is this many pixels further along the push.
-constexpr double MovedPixels = 2.0;
+constexpr double MovedPixels = 3.0;
 // A ball sheds only 2 % of its speed a frame: it would take seconds to come to rest in the
 // open. So before each timed push a harder one rolls it against the yard's left fence, which
 // holds it still, and the timed push rolls it away from there.
