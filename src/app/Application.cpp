@@ -158,6 +158,7 @@ int Application::Run()
     }
     auto stateManager = std::make_unique<StateManager>(*window, *contentManager, *inputManager);
     stateManager->SetFixedFrameTime(fixedFrameTime);
+    stateManager->SetFrameLimit(FrameLimit);
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
     stateManager->SetStartState([this] { return makeFirstState(*bots); });
@@ -227,7 +228,6 @@ int Application::Start()
         return Fail("Error: Couldn't initalize RenderWindow!\n");
     }
     window->setView(view);
-    window->setFramerateLimit(FrameLimit);
     window->setMouseCursorVisible(false);
 
     if (!ContentManager::CheckTextureSize(sf::Texture::getMaximumSize()))

@@ -23,6 +23,7 @@ void StateManager::Run()
 {
     while (window.isOpen())
     {
+        pacer.WaitForFrame();
         if (!BeginFrame())
         {
             window.close();
@@ -36,6 +37,14 @@ void StateManager::Run()
         currentState->Shutdown();
         currentState.reset();
     }
+}
+
+void StateManager::SetFrameLimit(unsigned framesPerSecond, FramePacer::Timing timing)
+{
+    const FramePacer::Time frameLength =
+        framesPerSecond > 0 ? FramePacer::Time(std::chrono::seconds(1)) / framesPerSecond
+                            : FramePacer::Time::zero();
+    pacer = FramePacer(frameLength, std::move(timing));
 }
 
 bool StateManager::Step(float chosenFrameTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/BaseState.h"
+#include "state/FramePacer.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
@@ -27,8 +28,14 @@ public:
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
 
-    // The frame loop; returns once the window is closed and the last state is gone.
+    // The frame loop; returns once the window is closed and the last state is gone. Each
+    // frame waits for its start first, then reads the controllers, updates, draws and
+    // presents.
     void Run();
+    // Makes Run start its frames no more often than `framesPerSecond` a second, on a steady
+    // schedule kept with `timing`; 0 starts them back to back.
+    void SetFrameLimit(unsigned framesPerSecond,
+                       FramePacer::Timing timing = FramePacer::SystemTiming());
     // Makes Run hand every frame this many milliseconds, however long it really took, for
     // replays that must come out the same on a slow machine; 0 measures the real time.
     void SetFixedFrameTime(float time) { fixedFrameTime = time; }
@@ -81,6 +88,7 @@ private:
     StateFactory makeStartState;
     std::unique_ptr<BaseState> pendingState;
     std::unique_ptr<BaseState> currentState;
+    FramePacer pacer{FramePacer::Time::zero()};
     sf::Clock frameClock;
     sf::RenderWindow& window;
     ContentManager& contentManager;

@@ -193,6 +193,61 @@ TEST_F(StateManagerWindow, AFixedFrameTimeIsHandedToEveryFrame)
     EXPECT_EQ(times.draw, times.update);
 }
 
+// A frame waits for its start before the state reads its controllers: the frame shows
+// what the players did until then. Neither the first frame nor the window's closing waits.
+TEST_F(StateManagerWindow, EachFrameWaitsForItsStartBeforeItUpdates)
+{
+    using namespace std::chrono_literals;
+    struct LimitCase
+    {
+        unsigned framesPerSecond;
+        std::vector<std::string> waits;
+    };
+    const std::vector<LimitCase> cases = {
+        {100, {"wait until 10000000", "wait until 20000000"}},
+        {60, {"wait until 16666666", "wait until 33333332"}},
+        {0, {}},
+    };
+    for (const LimitCase& c : cases)
+    {
+        Log frames;
+        FramePacer::Time now = 0ms;
+        StateManager paced(window, content, input);
+        paced.SetFrameLimit(c.framesPerSecond,
+                            {[&] { return now; },
+                             [&](FramePacer::Time moment)
+                             {
+                                 frames.push_back("wait until " + std::to_string(moment.count()));
+                                 now = moment;
+                             }});
+        // Each frame works for 4 ms; the third closes the window.
+        auto work = [&](RecordingState& s, int frame)
+        {
+            now += 4ms;
+            if (frame == 2)
+            {
+                s.Window().close();
+            }
+        };
+        paced.RequestState(std::make_unique<RecordingState>("menu", frames, work));
+        paced.Run();
+
+        // Three frames: the second and third wait, when there is a limit.
+        Log expected = {"menu.Init"};
+        for (std::size_t frame = 0; frame < 3; ++frame)
+        {
+            if (frame > 0 && !c.waits.empty())
+            {
+                expected.push_back(c.waits[frame - 1]);
+            }
+            expected.insert(expected.end(), {"menu.Update", "menu.Draw"});
+        }
+        expected.insert(expected.end(), {"menu.Cleanup", "menu.destroyed"});
+        EXPECT_EQ(frames, expected) << c.framesPerSecond << " frames a second";
+        window.create(sf::VideoMode(320, 180), "Tinkerfell", sf::Style::None);
+    }
+}
+
 TEST_F(StateManagerWindow, StepsPlayFramesWithTheChosenTimeAndSwitchAsRunDoes)
 {
     FrameTimes times;
