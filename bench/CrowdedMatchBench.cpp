@@ -19,6 +19,7 @@
 #include "powerups/EnergyPower.h"
 #include "powerups/SpeedPower.h"
 #include "powerups/TurretPower.h"
+#include "state/FramePacer.h"
 #include "state/StateManager.h"
 #include "support/FakeMouseKit.h"
 #include "world/EntityManager.h"
@@ -130,6 +131,12 @@ extern "C" void glXSwapBuffers(void* display, unsigned long drawable)
 
 namespace
 {
+// The game's frame limit, kept as the game keeps it: each frame waits for its start.
+FramePacer::Time FrameLength()
+{
+    return FramePacer::Time(std::chrono::seconds(1)) / Application::FrameLimit;
+}
+
 double WallSeconds()
 {
     using namespace std::chrono;
@@ -270,9 +277,10 @@ public:
 
     FrameTimes Play(int warmUp, int frames)
     {
-        window->setFramerateLimit(Application::FrameLimit);
+        FramePacer pacer(FrameLength());
         for (int frame = 0; frame < warmUp; ++frame)
         {
+            pacer.WaitForFrame();
             PlayFrame(frame);
         }
         const std::vector<clockid_t> rasteriser = RasteriserClocks();
@@ -280,6 +288,7 @@ public:
         double frameStart = WallSeconds();
         for (int frame = warmUp; frame < warmUp + frames; ++frame)
         {
+            pacer.WaitForFrame();
             const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             const double rasteriser0 = RasteriserSeconds(rasteriser);
@@ -499,10 +508,11 @@ void Report(benchmark::State& state, const char* name, const FrameSeries& series
 FrameTimes PlayFloorFrames(sf::RenderWindow& window, const sf::Texture& picture, int frames)
 {
     window.setView(window.getDefaultView());
-    window.setFramerateLimit(Application::FrameLimit);
+    FramePacer pacer(FrameLength());
     const sf::Sprite copy(picture);
     const auto frame = [&]
     {
+        pacer.WaitForFrame();
         window.clear(sf::Color::Black);
         window.draw(copy, sf::BlendNone);
         window.display();
