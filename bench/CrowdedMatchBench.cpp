@@ -9,6 +9,7 @@
 // `xvfb-run -a -s "-screen 0 1920x1080x24"`.
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "GameWindow.h"
 #include "QuietLog.h"
 #include "app/Application.h"
 #include "input/InputManager.h"
@@ -195,23 +196,6 @@ public:
         return robot;
     }
 };
-
-// The window as the game opens it, at the size asked for.
-std::unique_ptr<sf::RenderWindow> OpenWindow(unsigned width, unsigned height)
-{
-    IniSection windowSettings = IniFile("Config/Settings.ini").Section("Window");
-    windowSettings.Value("ScreenWidth") = std::to_string(width);
-    windowSettings.Value("ScreenHeight") = std::to_string(height);
-    windowSettings.Value("Fullscreen") = "0";
-    auto window = Application::CreateGameWindow(windowSettings);
-    if (window)
-    {
-        window->setView(
-            sf::View(sf::FloatRect(0.0f, 0.0f, Application::ViewWidth, Application::ViewHeight)));
-        window->setMouseCursorVisible(false);
-    }
-    return window;
-}
 
 // The content lists, loaded in the game's order.
 void LoadGameContent(ContentManager& content, sf::RenderWindow& window)
@@ -559,7 +543,7 @@ sf::Texture FloorPicture(sf::Vector2u size)
 
 void DrawTheFloor(benchmark::State& state, unsigned width, unsigned height)
 {
-    auto window = OpenWindow(width, height);
+    auto window = OpenGameWindow(width, height);
     if (!window)
     {
         state.SkipWithError("the window could not be opened");
@@ -581,7 +565,7 @@ void DrawTheFloor(benchmark::State& state, unsigned width, unsigned height)
 
 void PlayCrowdedMatch(benchmark::State& state, unsigned width, unsigned height)
 {
-    auto window = OpenWindow(width, height);
+    auto window = OpenGameWindow(width, height);
     if (!window)
     {
         state.SkipWithError("the game window could not be opened");

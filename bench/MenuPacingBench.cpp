@@ -6,6 +6,7 @@
 // 1920x1080x24"`.
 #include "Core/ContentManager.h"
 #include "Core/IniFile.h"
+#include "GameWindow.h"
 #include "QuietLog.h"
 #include "app/Application.h"
 #include "bots/BotSettings.h"
@@ -133,22 +134,6 @@ private:
     int frame = 0;
 };
 
-std::unique_ptr<sf::RenderWindow> OpenWindow(unsigned width, unsigned height)
-{
-    IniSection windowSettings = IniFile("Config/Settings.ini").Section("Window");
-    windowSettings.Value("ScreenWidth") = std::to_string(width);
-    windowSettings.Value("ScreenHeight") = std::to_string(height);
-    windowSettings.Value("Fullscreen") = "0";
-    auto window = Application::CreateGameWindow(windowSettings);
-    if (window)
-    {
-        window->setView(
-            sf::View(sf::FloatRect(0.0f, 0.0f, Application::ViewWidth, Application::ViewHeight)));
-        window->setMouseCursorVisible(false);
-    }
-    return window;
-}
-
 void Report(benchmark::State& state, const std::string& name, const Series& series)
 {
     state.counters[name + "_mean_ms"] = series.Mean();
@@ -159,7 +144,7 @@ void Report(benchmark::State& state, const std::string& name, const Series& seri
 
 void MenuPacing(benchmark::State& state, unsigned width, unsigned height)
 {
-    auto window = OpenWindow(width, height);
+    auto window = OpenGameWindow(width, height);
     if (!window)
     {
         state.SkipWithError("the game window could not be opened");
