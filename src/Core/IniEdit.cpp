@@ -66,6 +66,11 @@ std::string WithEntryValue(const std::string& content, const std::string& value)
     const bool commentFollows = comment < content.size();
     std::string lead;
     std::string trail;
+    if (first == std::string::npos && value.empty())
+    {
+        // Already empty: saved again, the line stays as it is.
+        return content;
+    }
     if (first == std::string::npos)
     {
         // No value yet: spaced like the key's side of the "=".
@@ -81,12 +86,19 @@ std::string WithEntryValue(const std::string& content, const std::string& value)
     return content.substr(0, equals + 1) + lead + value + trail + content.substr(comment);
 }
 
-// Makes the line before `position` end with a line feed, so a line can follow it.
+// Makes the line before `position` end with a line feed, so a line can follow it. A
+// carriage return at the end of that line is part of it as long as no line feed follows;
+// a space, which the reader drops, keeps it part of the line once one does.
 void EndLineBefore(std::vector<TextLine>& lines, std::size_t position, const std::string& end)
 {
     if (position > 0 && lines[position - 1].end.empty())
     {
-        lines[position - 1].end = end;
+        TextLine& last = lines[position - 1];
+        if (!last.content.empty() && last.content.back() == '\r')
+        {
+            last.content += ' ';
+        }
+        last.end = end;
     }
 }
 } // namespace

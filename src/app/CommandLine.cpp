@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "Core/Printable.h"
 #include "bots/BotSettings.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ struct Option
     // Takes the option into the command line; a problem, or empty when the value fits.
     std::string (*take)(CommandLine& command, const std::string& value);
 };
+
+// An argument as a refusal quotes it, on the refusal's one line whatever the player typed.
+std::string Quoted(const std::string& argument)
+{
+    return "'" + Printable(argument) + "'";
+}
 
 std::string TakeDataFolder(CommandLine& command, const std::string& value)
 {
@@ -56,7 +63,7 @@ std::string TakeWindowSize(CommandLine& command, const std::string& value)
         !ReadWhole(value.substr(x + 1), WindowOverrides::LargestSide, size.height))
     {
         return "--window needs a size such as 1280x720 (width x height, 1 to " +
-               std::to_string(WindowOverrides::LargestSide) + " pixels each), not '" + value + "'";
+               std::to_string(WindowOverrides::LargestSide) + " pixels each), not " + Quoted(value);
     }
     command.window.size = size;
     return "";
@@ -68,7 +75,7 @@ std::string TakeBots(CommandLine& command, const std::string& value)
     {
         command.bots = 0;
         return "--bots needs a number of computer players from 1 to " +
-               std::to_string(BotSettings::MostBots) + ", not '" + value + "'";
+               std::to_string(BotSettings::MostBots) + ", not " + Quoted(value);
     }
     return "";
 }
@@ -179,8 +186,8 @@ std::string TakeArgument(CommandLine& command, const std::vector<std::string>& a
     const Option* option = FindOption(name);
     if (option == nullptr)
     {
-        return LooksLikeOption(argument) ? "unknown option '" + name + "'"
-                                         : "unexpected argument '" + argument + "'";
+        return LooksLikeOption(argument) ? "unknown option " + Quoted(name)
+                                         : "unexpected argument " + Quoted(argument);
     }
     if (std::find(given.begin(), given.end(), option) != given.end())
     {

@@ -1,5 +1,7 @@
 #include "input/DeviceSensitivity.h"
 
+#include "Core/Printable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -16,7 +18,7 @@ DeviceSensitivity DeviceSensitivity::Read(IniFile file)
         }
         else
         {
-            std::cout << SettingsName << ": the sensitivity of \"" << name
+            std::cout << SettingsName << ": the sensitivity of \"" << Printable(name)
                       << "\" must be a number above 0 and at most " << Largest
                       << "; it stays at 1\n";
         }

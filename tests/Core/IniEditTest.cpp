@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -79,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "35", "[Sound]\nMusicVolume = 35"},
         EditCase{"line feed added before a new line", "[Sound]\nOther = 1", "Sound", "MusicVolume",
                  "35", "[Sound]\nOther = 1\nMusicVolume = 35\n"},
+        EditCase{"a last line's own carriage return stays its own", "[S]\nOther = 1\r", "S", "k",
+                 "2", "[S]\nOther = 1\r \nk = 2\n"},
+        EditCase{"a carriage return in a last comment", "[S]\nOther = 1 # one\r", "S", "k", "2",
+                 "[S]\nOther = 1 # one\r \nk = 2\n"},
         EditCase{"line feed added before a new section", "[Window]\nScreenWidth = 800", "Sound",
                  "MusicVolume", "35", "[Window]\nScreenWidth = 800\n\n[Sound]\nMusicVolume = 35\n"},
         EditCase{"same key in another section left alone",
@@ -114,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "a = 7\n[S]\nb = 2\n"},
         EditCase{"a new key before the first header", "[S]\nb = 2\n", "", "a", "7",
                  "a = 7\n[S]\nb = 2\n"}));
+
+// The game saves whenever the player changes a setting: saving what is already there must
+// leave the file as it is, or it grows with every save.
+TEST(IniEdit, SavingTheSameValueAgainChangesNothing)
+{
+    const std::vector<std::tuple<std::string, std::string>> cases = {
+        {"[S]\nk #note\n", ""},     {"[S]\nk = #note\n", ""}, {"[S]\nk=#note\n", ""},
+        {"[S]\nk = 1 #note\n", ""}, {"[S]\nk #note\n", "1"},  {"[S]\nk=#note\n", "1"},
+        {"[S]\nk\n", ""},           {"[S]\nother = 1\r", ""}, {"[S]\nk =\n", "2"},
+    };
+    for (const auto& [text, value] : cases)
+    {
+        const std::string once = WithIniValue(text, "S", "k", value);
+        EXPECT_EQ(WithIniValue(once, "S", "k", value), once) << text << " <- '" << value << "'";
+    }
+}
 
 TEST(IniEdit, WordsThatReadBackUnchanged)
 {

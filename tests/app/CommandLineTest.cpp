@@ -90,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{{""}, Refuse, "", "unexpected argument ''"},
                       ParseCase{{"--DATA", "x"}, Refuse, "", "unknown option '--DATA'"}));
 
+// A refusal is one line whatever the arguments hold: what it quotes of them is escaped.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, CommandLineParse,
+    ::testing::Values(
+        ParseCase{{"--fly\nhigh"}, Refuse, "", "unknown option '--fly\\nhigh'"},
+        ParseCase{{"level\r\n2"}, Refuse, "", "unexpected argument 'level\\r\\n2'"},
+        ParseCase{{"\t\x1b[2J\x7f"}, Refuse, "", "unexpected argument '\\t\\x1b[2J\\x7f'"},
+        ParseCase{{"--bots", "3\n"},
+                  Refuse,
+                  "",
+                  "--bots needs a number of computer players from 1 to 7, not '3\\n'"}));
+
 struct WindowCase
 {
     std::vector<std::string> arguments;
@@ -175,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    BadSize + "'800x99999999999999999999'"},
         WindowCase{{"--window", "4294967296x600"}, "", "", "", BadSize + "'4294967296x600'"},
+        WindowCase{{"--window", "800x\n600"}, "", "", "", BadSize + "'800x\\n600'"},
         WindowCase{{"--window", ""}, "", "", "", BadSize + "''"},
         WindowCase{{"--window="}, "", "", "", BadSize + "''"},
         WindowCase{{"--window"}, "", "", "", "--window needs a value: WxH"},
