@@ -1,5 +1,6 @@
 #include "Core/AnimationFile.h"
 
+#include "Core/GameFile.h"
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 
@@ -72,13 +73,12 @@ std::string AnimationFile::PathFor(const std::string& imageAlias)
 bool AnimationFile::Load(const std::string& path)
 {
     animations.clear();
-    tinyxml2::XMLDocument document;
-    if (document.LoadFile(GamePath(path).c_str()) != tinyxml2::XML_SUCCESS)
+    std::string text;
+    if (!GameFile::ReadOrSay(GamePath(path), GameFile::Kind::Settings, text))
     {
         return false;
     }
-    animations = ReadDocument(document);
-    return true;
+    return Parse(text.data(), text.size());
 }
 
 bool AnimationFile::Parse(const char* text, std::size_t size)

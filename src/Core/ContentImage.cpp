@@ -1,7 +1,6 @@
 #include "Core/ContentImage.h"
 
-#include <filesystem>
-#include <fstream>
+#include "Core/GameFile.h"
 
 namespace
 {
@@ -17,23 +16,16 @@ bool ContentImage::ReadFile(const std::string& path, std::vector<char>& bytes)
 {
     // Read at its known size: grown while reading, the buffer would keep up to twice the
     // file's room for the whole run.
-    std::error_code error;
-    const std::uintmax_t size =
-        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-    std::ifstream in(path, std::ios::binary);
-    if (error || size == 0 || !in)
-    {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(size)));
+    std::string why;
+    return GameFile::Read(path, GameFile::Kind::Picture, bytes, why) == GameFile::Outcome::Read &&
+           !bytes.empty();
 }
 
 bool ContentImage::LoadFromFile(const std::string& path)
 {
     // Decoded from the file itself, so that a failure names the file as it always did.
     sf::Image pixels;
-    if (!pixels.loadFromFile(path))
+    if (!GameFile::MayOpen(path, GameFile::Kind::Picture) || !pixels.loadFromFile(path))
     {
         return false;
     }

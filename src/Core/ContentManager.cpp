@@ -2,11 +2,12 @@
 
 #include "Core/AnimationFile.h"
 #include "Core/ContentList.h"
+#include "Core/GameFile.h"
 #include "Core/GamePath.h"
 #include "Core/SoundDevice.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -15,11 +16,12 @@ const char* const Prefix = "[ContentManager]: ";
 // Reads a list file; false when it cannot be opened.
 bool ReadList(const std::string& path, std::vector<ContentList::Record>& records)
 {
-    std::ifstream in(GamePath(path), std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!GameFile::ReadOrSay(GamePath(path), GameFile::Kind::Settings, text))
     {
         return false;
     }
+    std::istringstream in(text);
     records = ContentList::Read(in);
     return true;
 }
@@ -116,7 +118,8 @@ bool ContentManager::LoadSound(const std::string& alias, const std::string& path
     if (soundBuffers.count(alias) == 0)
     {
         auto buffer = std::make_unique<sf::SoundBuffer>();
-        if (!buffer->loadFromFile(GamePath(path)))
+        if (!GameFile::MayOpen(GamePath(path), GameFile::Kind::Sound) ||
+            !buffer->loadFromFile(GamePath(path)))
         {
             return false;
         }
@@ -131,7 +134,8 @@ bool ContentManager::LoadFont(const std::string& alias, const std::string& path)
     if (fonts.count(alias) == 0)
     {
         auto font = std::make_unique<sf::Font>();
-        if (!font->loadFromFile(GamePath(path)))
+        if (!GameFile::MayOpen(GamePath(path), GameFile::Kind::Font) ||
+            !font->loadFromFile(GamePath(path)))
         {
             return false;
         }

@@ -1,10 +1,11 @@
 #include "Core/GameMusic.h"
 
+#include "Core/GameFile.h"
 #include "Core/SoundDevice.h"
 
 bool GameMusic::OpenFromFile(const std::string& path)
 {
-    if (!SoundDevice::Available())
+    if (!SoundDevice::Available() || !GameFile::MayOpen(path, GameFile::Kind::Music))
     {
         return false;
     }

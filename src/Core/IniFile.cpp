@@ -1,5 +1,6 @@
 #include "Core/IniFile.h"
 
+#include "Core/GameFile.h"
 #include "Core/GamePath.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 IniFile::IniFile(const std::string& path)
 {
@@ -16,9 +17,10 @@ IniFile::IniFile(const std::string& path)
 
 void IniFile::Load(const std::string& path)
 {
-    std::ifstream in(GamePath(path), std::ios::binary);
-    if (in)
+    std::string text;
+    if (GameFile::ReadOrSay(GamePath(path), GameFile::Kind::Settings, text))
     {
+        std::istringstream in(text);
         Read(in);
     }
 }

@@ -1,14 +1,15 @@
 #include "Core/PlayerSettings.h"
 
+#include "Core/GameFile.h"
 #include "Core/IniEdit.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <pwd.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -48,30 +49,9 @@ std::optional<std::string> AccountHome()
 // The whole of an existing file; an absent file reads as empty.
 bool ReadText(const fs::path& file, std::string& text, std::string& why)
 {
-    text.clear();
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        const int error = errno;
-        why = std::strerror(error);
-        return error == ENOENT;
-    }
-    char buffer[4096];
-    for (;;)
-    {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            why = n < 0 ? std::strerror(errno) : "";
-            close(fd);
-            return n == 0;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    const GameFile::Outcome read =
+        GameFile::Read(file.string(), GameFile::Kind::Settings, text, why);
+    return read == GameFile::Outcome::Read || read == GameFile::Outcome::Missing;
 }
 
 // Where `file` really lives: a link (into a folder of the player's own dotfiles, say) is
@@ -217,9 +197,10 @@ IniFile PlayerSettings::Read(const std::string& name) const
     if (userFolder)
     {
         // Loaded first, the player's keys win: the first occurrence of a key is kept.
-        std::ifstream own(*userFolder / name, std::ios::binary);
-        if (own)
+        std::string text;
+        if (GameFile::ReadOrSay((*userFolder / name).string(), GameFile::Kind::Settings, text))
         {
+            std::istringstream own(text);
             settings.Read(own);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "Core/ContentList.h"
 #include "Core/ContentManager.h"
+#include "Core/GameFile.h"
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
@@ -37,7 +38,11 @@ std::vector<std::string> ListedPictures(const IniSection& lists)
     std::vector<std::string> files;
     for (const auto& [key, listPath] : lists)
     {
-        std::ifstream list(GamePath(listPath), std::ios::binary);
+        // Quietly: a list refused here is named when it is loaded.
+        std::string text;
+        std::string why;
+        GameFile::Read(GamePath(listPath), GameFile::Kind::Settings, text, why);
+        std::istringstream list(text);
         for (const ContentList::Record& record : ContentList::Read(list))
         {
             files.push_back(GamePath(record.path));

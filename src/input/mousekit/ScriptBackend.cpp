@@ -1,11 +1,11 @@
 #include "input/mousekit/ScriptBackend.h"
 
+#include "Core/GameFile.h"
 #include "Core/GamePath.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -62,8 +62,9 @@ ScriptBackend::Clock ScriptBackend::SteadyClock()
 int ScriptBackend::Init()
 {
     Quit();
-    std::ifstream in(GamePath(path), std::ios::binary);
-    opened = static_cast<bool>(in);
+    std::string text;
+    opened = GameFile::ReadOrSay(GamePath(path), GameFile::Kind::Script, text);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
     {

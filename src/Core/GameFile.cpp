@@ -1,0 +1,215 @@
+#include "Core/GameFile.h"
+
+#include "Core/Printable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::uintmax_t MiB = 1024 * 1024;
+
+const char* KindName(GameFile::Kind kind)
+{
+    switch (kind)
+    {
+    case GameFile::Kind::Settings:
+        return "settings file";
+    case GameFile::Kind::Script:
+        return "mouse script";
+    case GameFile::Kind::Picture:
+        return "picture";
+    case GameFile::Kind::Sound:
+        return "sound";
+    case GameFile::Kind::Font:
+        return "font";
+    case GameFile::Kind::Music:
+        return "music";
+    }
+    return "file";
+}
+
+bool IsContent(GameFile::Kind kind)
+{
+    return kind != GameFile::Kind::Settings && kind != GameFile::Kind::Script;
+}
+
+// A file descriptor closed when it goes.
+class OpenFile
+{
+public:
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    ~OpenFile()
+    {
+        if (fd >= 0)
+        {
+            close(fd);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd;
+};
+
+// Opens `path` without waiting on anything (a FIFO without a writer would block an ordinary
+// open for good) and checks what it is before anything is read.
+GameFile::Outcome Open(const std::string& path, GameFile::Kind kind, OpenFile& file,
+                       std::uintmax_t& size, std::string& why)
+{
+    why.clear();
+    file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0)
+    {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+        {
+            return GameFile::Outcome::Missing;
+        }
+        why = std::strerror(error);
+        return GameFile::Outcome::Failed;
+    }
+    struct stat status = {};
+    if (fstat(file.fd, &status) != 0)
+    {
+        why = std::strerror(errno);
+        return GameFile::Outcome::Failed;
+    }
+    if (S_ISDIR(status.st_mode))
+    {
+        why = std::strerror(EISDIR);
+        return GameFile::Outcome::Refused;
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        why = "not a plain file (a FIFO or a device)";
+        return GameFile::Outcome::Refused;
+    }
+    size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > GameFile::Largest(kind))
+    {
+        why = std::to_string(size) + " bytes, more than any " + KindName(kind) + " (at most " +
+              std::to_string(GameFile::Largest(kind) / MiB) + " MiB)";
+        return GameFile::Outcome::Refused;
+    }
+    // A plain file never blocks; reads go on as ordinary ones.
+    fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    return GameFile::Outcome::Read;
+}
+
+template <typename Bytes>
+GameFile::Outcome ReadAll(const std::string& path, GameFile::Kind kind, Bytes& bytes,
+                          std::string& why)
+{
+    bytes.clear();
+    OpenFile file(-1);
+    std::uintmax_t size = 0;
+    const GameFile::Outcome opened = Open(path, kind, file, size, why);
+    if (opened != GameFile::Outcome::Read)
+    {
+        return opened;
+    }
+    // Read at its known size; a file that grows meanwhile is read no further than its kind's
+    // limit.
+    const std::uintmax_t largest = GameFile::Largest(kind);
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    for (;;)
+    {
+        if (done == bytes.size())
+        {
+            if (bytes.size() > largest)
+            {
+                why = "grew beyond any " + std::string(KindName(kind)) + " while it was read";
+                bytes.clear();
+                return GameFile::Outcome::Refused;
+            }
+            bytes.resize(bytes.size() + 4096);
+        }
+        const ssize_t n = read(file.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            why = std::strerror(errno);
+            bytes.clear();
+            return GameFile::Outcome::Failed;
+        }
+        if (n == 0)
+        {
+            bytes.resize(done);
+            return GameFile::Outcome::Read;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+} // namespace
+
+std::uintmax_t GameFile::Largest(Kind kind)
+{
+    // The biggest shipped files: animation files of 12 KiB, pictures of 0.5 MiB, fonts of
+    // 0.7 MiB, music of 1.7 MiB.
+    switch (kind)
+    {
+    case Kind::Settings:
+        return 1 * MiB;
+    case Kind::Script:
+        return 64 * MiB;
+    case Kind::Picture:
+    case Kind::Sound:
+        return 256 * MiB;
+    case Kind::Font:
+        return 64 * MiB;
+    case Kind::Music:
+        break;
+    }
+    return std::numeric_limits<std::uintmax_t>::max();
+}
+
+GameFile::Outcome GameFile::Read(const std::string& path, Kind kind, std::string& bytes,
+                                 std::string& why)
+{
+    return ReadAll(path, kind, bytes, why);
+}
+
+GameFile::Outcome GameFile::Read(const std::string& path, Kind kind, std::vector<char>& bytes,
+                                 std::string& why)
+{
+    return ReadAll(path, kind, bytes, why);
+}
+
+bool GameFile::ReadOrSay(const std::string& path, Kind kind, std::string& bytes)
+{
+    std::string why;
+    const Outcome outcome = Read(path, kind, bytes, why);
+    if (outcome == Outcome::Refused)
+    {
+        SayRefused(path, kind, why);
+    }
+    return outcome == Outcome::Read;
+}
+
+bool GameFile::MayOpen(const std::string& path, Kind kind)
+{
+    OpenFile file(-1);
+    std::uintmax_t size = 0;
+    std::string why;
+    if (Open(path, kind, file, size, why) == Outcome::Refused)
+    {
+        SayRefused(path, kind, why);
+        return false;
+    }
+    return true;
+}
+
+void GameFile::SayRefused(const std::string& path, Kind kind, const std::string& why)
+{
+    std::cout << (IsContent(kind) ? "[ContentManager]: " : "") << Printable(path) << ": " << why
+              << "; it is not read\n";
+}

@@ -1,0 +1,210 @@
+// Reading the game's files without waiting on what is not a plain file, and without reading
+// files far larger than any of their kind.
+#include "Core/GameFile.h"
+
+#include "Core/AnimationFile.h"
+#include "Core/ContentImage.h"
+#include "Core/IniFile.h"
+#include "Core/PlayerSettings.h"
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Standard output collected for as long as the object lives.
+class CapturedOutput
+{
+public:
+    CapturedOutput() : previous(std::cout.rdbuf(collected.rdbuf())) {}
+    ~CapturedOutput() { std::cout.rdbuf(previous); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+    std::string Text() const { return collected.str(); }
+
+private:
+    std::ostringstream collected;
+    std::streambuf* previous;
+};
+
+// Runs `read` and says whether it came back within seconds. A read stuck on the FIFO is
+// let go by opening its other end, so that a failing test ends instead of hanging.
+bool FinishesWithoutWaiting(const fs::path& fifo, const std::function<void()>& read)
+{
+    std::future<void> done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+    {
+        return true;
+    }
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+    {
+        close(writer);
+    }
+    done.wait();
+    return false;
+}
+
+struct FifoCase
+{
+    const char* reader;
+    std::function<bool(const fs::path& folder)> read; // true when something was read
+    bool named = true; // whether the reader names the file it refused
+};
+
+std::ostream& operator<<(std::ostream& out, const FifoCase& c)
+{
+    return out << c.reader;
+}
+
+class GameFileFifo : public ::testing::TestWithParam<FifoCase>
+{
+};
+
+// Each reader of settings and content finds a FIFO named Settings.ini in its place.
+TEST_P(GameFileFifo, IsRefusedAtOnceAndNamedOnOneLine)
+{
+    const TempFolder folder;
+    fs::create_directories(folder.path / "user");
+    fs::create_directories(folder.path / "shipped");
+    const fs::path fifo = folder.path / "user" / "Settings.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    bool readSomething = true;
+    CapturedOutput output;
+    EXPECT_TRUE(
+        FinishesWithoutWaiting(fifo, [&] { readSomething = GetParam().read(folder.path); }));
+    EXPECT_FALSE(readSomething);
+    const std::string said = output.Text();
+    const bool named = GetParam().named;
+    EXPECT_EQ(said.find(fifo.string() + ": not a plain file") != std::string::npos, named) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), named ? 1 : 0) << said;
+}
+
+const fs::path OwnFile = fs::path("user") / "Settings.ini";
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, GameFileFifo,
+    ::testing::Values(FifoCase{"IniFile", [](const fs::path& folder)
+                               { return !IniFile((folder / OwnFile).string()).empty(); }},
+                      FifoCase{"PlayerSettings::Read",
+                               [](const fs::path& folder) {
+                                   return !PlayerSettings(folder / "shipped", folder / "user")
+                                               .Read("Settings.ini")
+                                               .empty();
+                               }},
+                      FifoCase{"PlayerSettings::Save",
+                               [](const fs::path& folder)
+                               {
+                                   // The volume key saves during play: the save fails, and says
+                                   // why.
+                                   return PlayerSettings(folder / "shipped", folder / "user")
+                                       .Save("Settings.ini", "Sound", "MusicVolume", "35");
+                               }},
+                      FifoCase{"AnimationFile", [](const fs::path& folder)
+                               { return AnimationFile().Load((folder / OwnFile).string()); }},
+                      FifoCase{"a picture",
+                               [](const fs::path& folder) {
+                                   return GameFile::MayOpen((folder / OwnFile).string(),
+                                                            GameFile::Kind::Picture);
+                               }},
+                      FifoCase{"a picture's bytes",
+                               [](const fs::path& folder)
+                               {
+                                   std::vector<char> bytes;
+                                   return ContentImage::ReadFile((folder / OwnFile).string(),
+                                                                 bytes);
+                               },
+                               // Read quietly on the loading threads: loading it names it.
+                               false}));
+
+// Sparse files: their size is what counts, and nothing big is written.
+fs::path SparseFile(const TempFolder& folder, const std::string& name, std::uintmax_t size)
+{
+    const fs::path file = folder.Write(name, "");
+    fs::resize_file(file, size);
+    return file;
+}
+
+TEST(GameFile, FilesFarBeyondTheirKindAreRefusedBeforeBeingRead)
+{
+    const TempFolder folder;
+    const std::uintmax_t MiB = 1024 * 1024;
+    const struct
+    {
+        GameFile::Kind kind;
+        std::uintmax_t largest;
+    } kinds[] = {{GameFile::Kind::Settings, MiB},
+                 {GameFile::Kind::Script, 64 * MiB},
+                 {GameFile::Kind::Picture, 256 * MiB},
+                 {GameFile::Kind::Sound, 256 * MiB},
+                 {GameFile::Kind::Font, 64 * MiB}};
+    for (const auto& [kind, largest] : kinds)
+    {
+        EXPECT_EQ(GameFile::Largest(kind), largest);
+        const fs::path fits = SparseFile(folder, "fits", largest);
+        const fs::path huge = SparseFile(folder, "huge", largest + 1);
+        std::vector<char> bytes;
+        std::string why;
+        CapturedOutput output;
+        EXPECT_TRUE(GameFile::MayOpen(fits.string(), kind));
+        EXPECT_EQ(output.Text(), "");
+        EXPECT_EQ(GameFile::Read(huge.string(), kind, bytes, why), GameFile::Outcome::Refused);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_FALSE(GameFile::MayOpen(huge.string(), kind));
+        const std::string said = output.Text();
+        EXPECT_NE(said.find(huge.string() + ": " + std::to_string(largest + 1) +
+                            " bytes, more than any "),
+                  std::string::npos);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+TEST(GameFile, AHugeSettingsFileOrPictureReadsAsUnreadable)
+{
+    const TempFolder folder;
+    const fs::path settings = SparseFile(folder, "user/Settings.ini", 1024ull * 1024 * 1024);
+    const fs::path picture = SparseFile(folder, "huge.png", 10ull * 1024 * 1024 * 1024);
+    CapturedOutput output;
+    EXPECT_TRUE(
+        PlayerSettings(folder.path / "shipped", folder.path / "user").Read("Settings.ini").empty());
+    std::vector<char> bytes;
+    EXPECT_FALSE(ContentImage::ReadFile(picture.string(), bytes));
+    EXPECT_EQ(output.Text(), settings.string() +
+                                 ": 1073741824 bytes, more than any settings file (at most 1 "
+                                 "MiB); it is not read\n");
+}
+
+TEST(GameFile, MissingFilesStayQuietAndPlainOnesReadWhole)
+{
+    const TempFolder folder;
+    const fs::path plain = folder.Write("Settings.ini", "[Window]\nScreenWidth = 800\n");
+    CapturedOutput output;
+    std::string text;
+    std::string why;
+    EXPECT_EQ(
+        GameFile::Read((folder.path / "absent.ini").string(), GameFile::Kind::Settings, text, why),
+        GameFile::Outcome::Missing);
+    EXPECT_EQ(why, "");
+    EXPECT_TRUE(GameFile::MayOpen((folder.path / "absent.png").string(), GameFile::Kind::Picture));
+    EXPECT_TRUE(GameFile::ReadOrSay(plain.string(), GameFile::Kind::Settings, text));
+    const fs::path largest =
+        SparseFile(folder, "largest.ini", GameFile::Largest(GameFile::Kind::Settings));
+    std::string whole;
+    EXPECT_TRUE(GameFile::ReadOrSay(largest.string(), GameFile::Kind::Settings, whole));
+    EXPECT_EQ(whole, std::string(GameFile::Largest(GameFile::Kind::Settings), '\0'));
+    EXPECT_EQ(text, "[Window]\nScreenWidth = 800\n");
+    EXPECT_FALSE(GameFile::ReadOrSay(folder.path.string(), GameFile::Kind::Settings, text));
+    EXPECT_EQ(output.Text(), folder.path.string() + ": Is a directory; it is not read\n");
+}
+} // namespace
