@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <pwd.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,12 +121,47 @@ void SyncFolder(const fs::path& folder)
     }
 }
 
+// The temporary file a save of `file` by the process `pid` writes first.
+fs::path TemporaryFor(const fs::path& file, pid_t pid)
+{
+    return file.parent_path() /
+           ("." + file.filename().string() + "." + std::to_string(pid) + ".tmp");
+}
+
+// The process that wrote `name`, when it is a temporary file of a save by this game's
+// naming (".Settings.ini.1234.tmp"); 0 otherwise.
+pid_t SaverOf(const std::string& name)
+{
+    const std::string ending = ".tmp";
+    if (name.size() <= ending.size() || name[0] != '.' ||
+        name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+    {
+        return 0;
+    }
+    const std::string rest = name.substr(0, name.size() - ending.size());
+    const std::size_t dot = rest.rfind('.');
+    const std::string saved = rest.substr(1, dot - 1);
+    const std::string number = rest.substr(dot + 1);
+    const bool settingsFile = saved.size() > 4 && saved.compare(saved.size() - 4, 4, ".ini") == 0;
+    if (!settingsFile || number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos || number[0] == '0')
+    {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stoi(number));
+}
+
+// Whether the process `pid` runs, other than this one (which is not saving yet).
+bool RunsElsewhere(pid_t pid)
+{
+    return pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM);
+}
+
 // Writes `text` into a temporary file beside `file`, flushes it to the disk and renames
 // it over `file`: readers see the old file or the new one, never a part of either.
 bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& why)
 {
-    const fs::path temporary = file.parent_path() / ("." + file.filename().string() + "." +
-                                                     std::to_string(getpid()) + ".tmp");
+    const fs::path temporary = TemporaryFor(file, getpid());
     const int fd = OpenTemporary(temporary);
     if (fd < 0)
     {
@@ -206,6 +242,27 @@ IniFile PlayerSettings::Read(const std::string& name) const
     }
     settings.Load((shippedFolder / name).string());
     return settings;
+}
+
+int PlayerSettings::RemoveLeftoverSaves() const
+{
+    int removed = 0;
+    std::error_code error;
+    if (!userFolder || !fs::is_directory(*userFolder, error))
+    {
+        return removed;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(*userFolder, error))
+    {
+        const pid_t saver = SaverOf(entry.path().filename().string());
+        std::error_code ignored;
+        if (saver > 0 && entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
+            !RunsElsewhere(saver) && fs::remove(entry.path(), ignored))
+        {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool PlayerSettings::Save(const std::string& name, const std::string& section,

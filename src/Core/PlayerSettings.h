@@ -44,6 +44,11 @@ public:
     bool Save(const std::string& name, const std::string& section, const std::string& key,
               const std::string& value) const;
 
+    // Removes what saves cut short left in the user's folder: the temporary files of this
+    // game's own naming (".Settings.ini.<process>.tmp") whose process no longer runs. A game
+    // that runs still may be saving; nothing else is touched. Returns how many went.
+    int RemoveLeftoverSaves() const;
+
 private:
     bool Replace(const std::filesystem::path& file, const std::string& section,
                  const std::string& key, const std::string& value, std::string& why) const;

@@ -197,6 +197,7 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
 int Application::Start()
 {
     ShareOneHeap();
+    playerSettings.RemoveLeftoverSaves();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -252,6 +254,60 @@ TEST(PlayerSettingsSave, AFailedSaveLeavesWhatWasThereAndSaysWhy)
             << c.what;
         EXPECT_EQ(folders.Home(), before) << c.what;
     }
+}
+
+// A process number that no process has: a child's, after it has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A game killed mid-save leaves its temporary file; the next start clears those away, and
+// only those.
+TEST(PlayerSettingsSave, TheNextStartRemovesWhatSavesCutShortLeftBehind)
+{
+    SettingsFolders folders;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string ownNumber = std::to_string(getpid());
+    const std::vector<std::string> leftovers = {".Settings.ini." + ended + ".tmp",
+                                                ".Bots.ini." + ended + ".tmp",
+                                                ".Settings.ini." + ownNumber + ".tmp"};
+    const std::vector<std::string> kept = {
+        "Settings.ini",
+        // Another game that runs may be saving.
+        ".Settings.ini." + running + ".tmp",
+        // Not of the game's naming.
+        ".Settings.ini.tmp", ".Settings.ini." + ended + ".tmp.old",
+        "Settings.ini." + ended + ".tmp", ".Settings.ini.0" + ended + ".tmp",
+        ".Settings.ini.12x.tmp", ".notes.txt." + ended + ".tmp", ".." + ended + ".tmp",
+        "." + ended + ".tmp"};
+    for (const std::string& name : leftovers)
+    {
+        folders.folder.Write("home/.config/tinkerfell/" + name, "[Sound]\nMusicVolume = 1");
+    }
+    for (const std::string& name : kept)
+    {
+        folders.folder.Write("home/.config/tinkerfell/" + name, "mine");
+    }
+    // A folder of that naming is no file a save left.
+    fs::create_directory(folders.user / (".Controllers.ini." + ended + ".tmp"));
+
+    EXPECT_EQ(folders.Settings().RemoveLeftoverSaves(), 3);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Controllers.ini." + ended + ".tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folders.UserFiles(), expected);
+    EXPECT_EQ(folders.Settings().RemoveLeftoverSaves(), 0);
+    // Without a user folder there is nothing to clear.
+    EXPECT_EQ(PlayerSettings(folders.folder.path / "Config", std::nullopt).RemoveLeftoverSaves(),
+              0);
 }
 
 // A disk that fills up mid-write: the file size limit cuts the new file short.
