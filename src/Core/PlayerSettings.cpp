@@ -3,6 +3,7 @@
 #include "Core/GameFile.h"
 #include "Core/IniEdit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +264,28 @@ int PlayerSettings::RemoveLeftoverSaves() const
         }
     }
     return removed;
+}
+
+fs::path PlayerSettings::Origin(const std::string& name, const std::string& section,
+                                const std::string& key) const
+{
+    if (userFolder)
+    {
+        const fs::path own = *userFolder / name;
+        std::string text;
+        std::string why;
+        GameFile::Read(own.string(), GameFile::Kind::Settings, text, why);
+        std::istringstream in(text);
+        IniFile file;
+        file.Read(in);
+        const IniSection& entries = file.Section(section);
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&key](const auto& entry) { return entry.first == key; }))
+        {
+            return own;
+        }
+    }
+    return shippedFolder / name;
 }
 
 bool PlayerSettings::Save(const std::string& name, const std::string& section,

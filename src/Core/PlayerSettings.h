@@ -38,6 +38,11 @@ public:
     // as empty.
     IniFile Read(const std::string& name) const;
 
+    // The file `key` of `section` in `name` is read from: the user's file when it sets the
+    // key, else the shipped one.
+    std::filesystem::path Origin(const std::string& name, const std::string& section,
+                                 const std::string& key) const;
+
     // Sets one key in the user's file `name`, keeping the rest of it as it is; creates the
     // file and its folders when needed. The new file replaces the old one whole, or not at
     // all: on failure the old one stays, and one line saying why is printed.

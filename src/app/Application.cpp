@@ -6,6 +6,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "app/WindowSettings.h"
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
@@ -131,8 +132,10 @@ std::unique_ptr<sf::RenderWindow> Application::CreateGameWindow(IniSection windo
     {
         return nullptr;
     }
-    // A window without pixels cannot be opened (the X server refuses it outright).
-    if (width <= 0 || height <= 0)
+    // A window without pixels cannot be opened (the X server refuses it outright), and one
+    // beyond the largest side would open off the screen.
+    if (width <= 0 || height <= 0 || width > WindowOverrides::LargestSide ||
+        height > WindowOverrides::LargestSide)
     {
         return nullptr;
     }
@@ -203,8 +206,10 @@ int Application::Start()
     {
         return Fail("Error: Couldn't initialize ContentManager!\n");
     }
-    const MouseKit::Settings kitSettings =
+    MouseKit::Settings kitSettings =
         MouseKit::ReadSettings(playerSettings.Read(MouseKit::SettingsName));
+    kitSettings.backendFile =
+        playerSettings.Origin(MouseKit::SettingsName, "MouseKit", "Backend").string();
     fixedFrameTime = kitSettings.scriptFrameTime;
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
     const IniFile controllerSettings = playerSettings.Read(DeviceSensitivity::SettingsName);
@@ -228,7 +233,13 @@ int Application::Start()
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings = playerSettings.Read(SettingsName).Section("Window");
     windowOverrides.ApplyTo(windowSettings);
-    window = CreateGameWindow(windowSettings);
+    const WindowSettings::Problem problem = WindowSettings::Check(windowSettings);
+    if (!problem.key.empty())
+    {
+        std::cout << playerSettings.Origin(SettingsName, "Window", problem.key).string() << ": "
+                  << problem.why << '\n';
+    }
+    window = problem.key.empty() ? CreateGameWindow(windowSettings) : nullptr;
     if (!window)
     {
         return Fail("Error: Couldn't initalize RenderWindow!\n");

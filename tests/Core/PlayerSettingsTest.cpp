@@ -171,6 +171,23 @@ TEST(PlayerSettingsRead, WithoutAUsableUserFileTheShippedOnesCount)
     }
 }
 
+// A problem with a setting names the file it came from.
+TEST(PlayerSettingsRead, SaysWhichFileEachKeyComesFrom)
+{
+    SettingsFolders folders;
+    folders.folder.Write("home/.config/tinkerfell/Settings.ini",
+                         "[Window]\nScreenWidth = 100000\n[Sound]\n");
+    const PlayerSettings settings = folders.Settings();
+    EXPECT_EQ(settings.Origin("Settings.ini", "Window", "ScreenWidth"), folders.UserFile());
+    const fs::path shipped = folders.folder.path / "Config" / "Settings.ini";
+    EXPECT_EQ(settings.Origin("Settings.ini", "Window", "Fullscreen"), shipped);
+    EXPECT_EQ(settings.Origin("Settings.ini", "Sound", "ScreenWidth"), shipped);
+    EXPECT_EQ(settings.Origin("Settings.ini", "Sound", "MusicVolume"), shipped);
+    EXPECT_EQ(PlayerSettings(folders.folder.path / "Config", std::nullopt)
+                  .Origin("Settings.ini", "Window", "ScreenWidth"),
+              shipped);
+}
+
 TEST(PlayerSettingsSave, CreatesTheFoldersAndTheFile)
 {
     SettingsFolders folders;

@@ -187,8 +187,32 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Mouse Devices: \n0: Test\nError: Couldn't initalize RenderWindow!\n");
+              "Mouse Devices: \n0: Test\nConfig/Settings.ini: [Window] Fullscreen must be 0 (a "
+              "window), 1 (full screen) or 2 (borderless), not '3'\nError: Couldn't initalize "
+              "RenderWindow!\n");
     EXPECT_FALSE(firstStateMade);
+}
+
+// X11 sizes are 16 bits: a side beyond the largest would wrap and open the window off the
+// screen, where no key reaches it. The player's own file is named.
+TEST(ApplicationWindow, ASideBeyondTheLargestFailsNamingThePlayersFile)
+{
+    TempFolder game;
+    WriteMouseScript(game, "mouse Test\n");
+    game.Write("Config/Settings.ini",
+               "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n");
+    const std::filesystem::path own =
+        game.Write("config-home/tinkerfell/Settings.ini", "[Window]\nScreenWidth = 100000\n");
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
+    WorkingDirectory inside(game.path);
+
+    Application application([](BotTeam&) { return std::unique_ptr<BaseState>(); });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(application.Run(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mouse Devices: \n0: Test\n" + own.string() +
+                  ": [Window] ScreenWidth must be a number of pixels from 1 to 16384, not "
+                  "'100000'\nError: Couldn't initalize RenderWindow!\n");
 }
 } // namespace
 

@@ -484,9 +484,21 @@ void PlayDamaged(const BadFile& bad)
     switch (bad.expected)
     {
     case Outcome::WindowError:
+    {
         EXPECT_EQ(game.Wait(Patience), 255);
-        EXPECT_EQ(game.Output(), MouseList() + WindowError);
-        break;
+        // Between the mice and the error, one line names the file and the key at fault.
+        const std::string output = game.Output();
+        const std::string mice = MouseList();
+        EXPECT_EQ(output.rfind(mice + "Config/Settings.ini: [Window] ", 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'),
+                  std::count(mice.begin(), mice.end(), '\n') + 2)
+            << output;
+        EXPECT_TRUE(output.size() >= WindowError.size() &&
+                    output.compare(output.size() - WindowError.size(), WindowError.size(),
+                                   WindowError) == 0)
+            << output;
+    }
+    break;
     case Outcome::InputError:
         ExpectStopWithInputError(game);
         break;

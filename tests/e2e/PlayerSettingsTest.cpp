@@ -58,7 +58,22 @@ TEST(PlayerSettingsGame, TheUsersMouseKitSettingsOverTheShippedOnes)
     GameProcess game(folder.path);
     EXPECT_EQ(game.Wait(20s), 255);
     EXPECT_EQ(game.Output(), "Mouse Devices: \n0: Left\n1: Middle\n2: Right\n"
+                             "Config/Settings.ini: [Window] Fullscreen must be 0 (a window), 1 "
+                             "(full screen) or 2 (borderless), not '3'\n"
                              "Error: Couldn't initalize RenderWindow!\n");
+}
+
+TEST(PlayerSettingsGame, AnUnknownBackendNamesThePlayersOwnFile)
+{
+    TempFolder folder;
+    MakeGameFolder(folder.path, "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n");
+    WriteUserSettings(folder.path, "MouseKit.ini", "[MouseKit]\nBackend = gopher\n");
+    GameProcess game(folder.path);
+    EXPECT_EQ(game.Wait(20s), 255);
+    EXPECT_EQ(game.Output(), "Mouse kit: no mouse found: unknown backend \"gopher\" in " +
+                                 (UserSettingsFolder(folder.path) / "MouseKit.ini").string() +
+                                 " (use auto, evdev, xinput2 or script)\n"
+                                 "Error: Couldn't initialize InputManager!\n");
 }
 
 // Starts the game, taps the keys on its window, quits with Escape; whether it ended well.

@@ -18,6 +18,8 @@ struct FailingStart
 {
     const char* what;
     std::string settings;
+    // The line before the error, naming the file and the key that made the window fail.
+    std::string why;
 };
 
 std::ostream& operator<<(std::ostream& out, const FailingStart& c)
@@ -34,16 +36,32 @@ TEST_P(GameStartFails, WithTheWindowErrorAndExitCode255)
     TempFolder folder;
     GameProcess game(MakeGameFolder(folder.path, GetParam().settings));
     EXPECT_EQ(game.Wait(20s), 255) << GetParam().what;
-    EXPECT_EQ(game.Output(), "Mouse Devices: \n0: One\n1: Two\n" + std::string(WindowError))
+    EXPECT_EQ(game.Output(), "Mouse Devices: \n0: One\n1: Two\nConfig/Settings.ini: [Window] " +
+                                 GetParam().why + "\n" + WindowError)
         << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, GameStartFails,
-    ::testing::Values(FailingStart{"unknown window mode",
-                                   "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n"},
-                      FailingStart{"no settings file", ""},
-                      FailingStart{"settings without a size", "[Window]\nFullscreen=0\n"}));
+    ::testing::Values(
+        FailingStart{"unknown window mode",
+                     "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n",
+                     "Fullscreen must be 0 (a window), 1 (full screen) or 2 (borderless), not '3'"},
+        FailingStart{"mode no number",
+                     "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=7\n",
+                     "Fullscreen must be 0 (a window), 1 (full screen) or 2 (borderless), not '7'"},
+        FailingStart{"no settings file", "",
+                     "ScreenWidth is not set: it must be a number of pixels from 1 to 16384"},
+        FailingStart{"settings without a size", "[Window]\nFullscreen=0\n",
+                     "ScreenWidth is not set: it must be a number of pixels from 1 to 16384"},
+        FailingStart{"width no number", "[Window]\nScreenWidth=banana\nScreenHeight=540\n",
+                     "ScreenWidth must be a number of pixels from 1 to 16384, not 'banana'"},
+        FailingStart{"negative height", "[Window]\nScreenWidth=960\nScreenHeight=-540\n",
+                     "ScreenHeight must be a number of pixels from 1 to 16384, not '-540'"},
+        // X11 sizes are 16 bits: 100000 would wrap to a window wholly off the screen.
+        FailingStart{"width beyond any screen",
+                     "[Window]\nScreenWidth=100000\nScreenHeight=100000\n",
+                     "ScreenWidth must be a number of pixels from 1 to 16384, not '100000'"}));
 
 struct NoMouse
 {

@@ -69,5 +69,15 @@ TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
     EXPECT_EQ(said,
               "Mouse kit: no mouse found: unknown backend \"joystick\" in Config/MouseKit.ini "
               "(use auto, evdev, xinput2 or script)\n");
+
+    // Chosen in the player's own file, the backend is named with that file.
+    MouseKit::Settings own{"gopher\r", "", false};
+    own.backendFile = "/home/p/.config/tinkerfell/MouseKit.ini";
+    MouseKit players(own);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(players.Init(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mouse kit: no mouse found: unknown backend \"gopher\\r\" in "
+              "/home/p/.config/tinkerfell/MouseKit.ini (use auto, evdev, xinput2 or script)\n");
 }
 } // namespace

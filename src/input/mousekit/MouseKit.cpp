@@ -1,5 +1,6 @@
 #include "input/mousekit/MouseKit.h"
 
+#include "Core/Printable.h"
 #include "input/mousekit/EvdevBackend.h"
 #include "input/mousekit/ScriptBackend.h"
 #include "input/mousekit/XInput2Backend.h"
@@ -74,7 +75,7 @@ int MouseKit::Init()
     }
     else
     {
-        diagnosis = "unknown backend \"" + choice + "\" in " + SettingsPath +
+        diagnosis = "unknown backend \"" + Printable(choice) + "\" in " + settings.backendFile +
                     " (use auto, evdev, xinput2 or script)";
     }
     if (count == 0)

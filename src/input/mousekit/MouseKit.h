@@ -11,6 +11,10 @@
 class MouseKit : public MouseBackend
 {
 public:
+    // The kit's optional settings file, in Config/ and the player's own settings folder.
+    static constexpr const char* SettingsName = "MouseKit.ini";
+    static constexpr const char* SettingsPath = "Config/MouseKit.ini";
+
     struct Settings
     {
         // "auto" (evdev when it opens a mouse, else XInput2), "evdev", "xinput2" or "script".
@@ -22,11 +26,11 @@ public:
         // times count those, so a replay comes out the same at any frame rate; 0 plays in
         // real time.
         float scriptFrameTime = 0.0f;
+        // The file the backend was chosen in, as a problem with it names it: the player's own
+        // settings file or the shipped one.
+        std::string backendFile = SettingsPath;
     };
 
-    // The kit's optional settings file, in Config/ and the player's own settings folder.
-    static constexpr const char* SettingsName = "MouseKit.ini";
-    static constexpr const char* SettingsPath = "Config/MouseKit.ini";
     // The settings in the file's [MouseKit]; absent keys keep the defaults.
     static Settings ReadSettings(IniFile file);
     // The longest frame time a replay may ask for; longer ones would tunnel robots through
