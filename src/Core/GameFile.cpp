@@ -2,6 +2,7 @@
 
 #include "Core/Printable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -101,6 +102,13 @@ GameFile::Outcome Open(const std::string& path, GameFile::Kind kind, OpenFile& f
     return GameFile::Outcome::Read;
 }
 
+template <typename Bytes> GameFile::Outcome Failed(Bytes& bytes, std::string& why)
+{
+    why = std::strerror(errno);
+    bytes.clear();
+    return GameFile::Outcome::Failed;
+}
+
 template <typename Bytes>
 GameFile::Outcome ReadAll(const std::string& path, GameFile::Kind kind, Bytes& bytes,
                           std::string& why)
@@ -113,40 +121,43 @@ GameFile::Outcome ReadAll(const std::string& path, GameFile::Kind kind, Bytes& b
     {
         return opened;
     }
-    // Read at its known size; a file that grows meanwhile is read no further than its kind's
-    // limit.
-    const std::uintmax_t largest = GameFile::Largest(kind);
+    // Read at its known size, so that the buffer holds no more room than the file takes.
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
-    for (;;)
+    while (done < bytes.size())
     {
-        if (done == bytes.size())
-        {
-            if (bytes.size() > largest)
-            {
-                why = "grew beyond any " + std::string(KindName(kind)) + " while it was read";
-                bytes.clear();
-                return GameFile::Outcome::Refused;
-            }
-            bytes.resize(bytes.size() + 4096);
-        }
         const ssize_t n = read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n < 0)
-        {
-            why = std::strerror(errno);
-            bytes.clear();
-            return GameFile::Outcome::Failed;
-        }
         if (n == 0)
         {
             bytes.resize(done);
             return GameFile::Outcome::Read;
         }
-        done += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EINTR)
+        {
+            return Failed(bytes, why);
+        }
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    // A file that grew meanwhile reads on, no further than its kind's limit.
+    char more[4096];
+    for (;;)
+    {
+        const ssize_t n = read(file.fd, more, sizeof more);
+        if (n == 0)
+        {
+            return GameFile::Outcome::Read;
+        }
+        if (n < 0 && errno != EINTR)
+        {
+            return Failed(bytes, why);
+        }
+        if (n > 0 && bytes.size() + static_cast<std::size_t>(n) > GameFile::Largest(kind))
+        {
+            why = "grew beyond any " + std::string(KindName(kind)) + " while it was read";
+            bytes.clear();
+            return GameFile::Outcome::Refused;
+        }
+        bytes.insert(bytes.end(), more, more + std::max<ssize_t>(n, 0));
     }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -74,6 +75,33 @@ TEST(PlayerSettingsGame, AnUnknownBackendNamesThePlayersOwnFile)
                                  (UserSettingsFolder(folder.path) / "MouseKit.ini").string() +
                                  " (use auto, evdev, xinput2 or script)\n"
                                  "Error: Couldn't initialize InputManager!\n");
+}
+
+// A FIFO in place of a settings file would stop an ordinary open for good, silently.
+TEST(PlayerSettingsGame, FifosInPlaceOfTheSettingsFilesAreNamedAndPassedBy)
+{
+    TempFolder folder;
+    // An unknown window mode ends the game right after it has read the settings.
+    MakeGameFolder(folder.path, "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=3\n");
+    fs::create_directories(UserSettingsFolder(folder.path));
+    const char* const names[] = {"Settings.ini", "MouseKit.ini", "Bots.ini", "Controllers.ini"};
+    for (const char* name : names)
+    {
+        ASSERT_EQ(mkfifo((UserSettingsFolder(folder.path) / name).c_str(), 0600), 0);
+    }
+    GameProcess game(folder.path);
+    EXPECT_EQ(game.Wait(20s), 255) << game.Output();
+    const std::string& output = game.Output();
+    for (const char* name : names)
+    {
+        EXPECT_NE(output.find((UserSettingsFolder(folder.path) / name).string() +
+                              ": not a plain file (a FIFO or a device); it is not read\n"),
+                  std::string::npos)
+            << name << "\n"
+            << output;
+    }
+    const std::string error = "Error: Couldn't initalize RenderWindow!\n";
+    EXPECT_EQ(output.substr(output.size() - std::min(output.size(), error.size())), error);
 }
 
 // Starts the game, taps the keys on its window, quits with Escape; whether it ended well.
