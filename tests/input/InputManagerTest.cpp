@@ -2,6 +2,7 @@
 
 #include "support/FakeMouseKit.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -317,6 +318,7 @@ TEST(DeviceSensitivity, ReadsFactorsByNameAndRefusesNonsense)
                             "Backwards Mouse = -1\n"
                             "Wild Mouse = 1000\n"
                             "Word Mouse = fast\n"
+                            "Odd\tMouse\rName = fast\n"
                             "[Gamepads]\nSpeed = 3\n");
     file.Read(text);
     testing::internal::CaptureStdout();
@@ -333,4 +335,8 @@ TEST(DeviceSensitivity, ReadsFactorsByNameAndRefusesNonsense)
                   std::string::npos)
             << said;
     }
+    // A name is shown on its one line whatever bytes it holds.
+    EXPECT_NE(said.find("\"Odd\\tMouse\\rName\" must be a number above 0"), std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 5) << said;
 }
