@@ -47,7 +47,12 @@ SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
     {
         return;
     }
-    sprite = std::make_unique<sf::Sprite>(sheet->Texture());
+    // Cutting frames needs only the sheet's size: its texture is made when it is first
+    // drawn, so a sheet read for its frames alone needs no graphics card.
+    sprite = std::make_unique<sf::Sprite>();
+    AttachSheet();
+    const sf::Vector2u size = sheet->Size();
+    sprite->setTextureRect({0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
     sprite->setPosition(50.0f, 50.0f);
     sprite->setOrigin(pivot);
 
@@ -161,8 +166,17 @@ void SpriteAnimation::DrawOn(sf::RenderTarget& target)
     }
 }
 
+void SpriteAnimation::AttachSheet()
+{
+    if (sheet->HasTexture())
+    {
+        sprite->setTexture(sheet->Texture());
+    }
+}
+
 bool SpriteAnimation::ShownPart(sf::Sprite& shown)
 {
+    sprite->setTexture(sheet->Texture());
     shown = *sprite;
     const sf::IntRect cut = sprite->getTextureRect();
     // A mirrored cut, one beyond the frame or one reaching past the sheet's edge (whose
