@@ -11,7 +11,7 @@ set(TF_WINDOW_SUITES
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
     SpriteBatch
-    StateManagerWindow)
+    StateManagerWindow XDisplayThreads)
 
 list(JOIN TF_WINDOW_SUITES "|" window_suites)
 foreach(test IN LISTS tinkerfell_tests_TESTS)
