@@ -14,16 +14,3 @@ find_file(TF_GL_RENDERER swrast_dri.so
 if(TF_GL_RENDERER)
     list(APPEND TF_SANITIZER_ENVIRONMENT "LD_PRELOAD=${TF_GL_RENDERER}")
 endif()
-
-# Reports name files and lines through llvm-symbolizer, which the sanitizers look for
-# under that name on PATH; Debian puts only a versioned name there.
-string(REGEX MATCH "^[0-9]+" TF_CLANG_MAJOR "${CMAKE_CXX_COMPILER_VERSION}")
-find_program(TF_LLVM_SYMBOLIZER NAMES llvm-symbolizer llvm-symbolizer-${TF_CLANG_MAJOR}
-             HINTS /usr/lib/llvm-${TF_CLANG_MAJOR}/bin)
-if(TF_LLVM_SYMBOLIZER)
-    list(APPEND TF_SANITIZER_ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${TF_LLVM_SYMBOLIZER}"
-         "UBSAN_SYMBOLIZER_PATH=${TF_LLVM_SYMBOLIZER}")
-else()
-    message(WARNING "llvm-symbolizer not found: sanitizer reports name no source lines "
-                    "(scripts/setup-deps installs it)")
-endif()
