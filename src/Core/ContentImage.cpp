@@ -80,12 +80,12 @@ bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMa
     return true;
 }
 
-void ContentImage::LoadMask(CollisionMask pixelsMask)
+void ContentImage::LoadMask(CollisionMask pictureMask)
 {
     EmptyTexture();
     file.clear();
     visible = VisibleArea();
-    mask = std::move(pixelsMask);
+    mask = std::move(pictureMask);
 }
 
 const VisibleArea& ContentImage::Visible() const

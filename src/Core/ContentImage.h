@@ -31,7 +31,7 @@ public:
     bool LoadFromImage(const sf::Image& pixels, CollisionMask mask);
     // Known by its mask alone: frames and collision maps are cut from it, and its texture
     // stays empty, so it needs no graphics card.
-    void LoadMask(CollisionMask pixelsMask);
+    void LoadMask(CollisionMask pictureMask);
 
     const CollisionMask& Mask() const { return mask; }
     // The texture, put on the graphics card by the first call.
