@@ -1,7 +1,7 @@
 # Read by ctest after the discovered tests of tinkerfell_tests. The suites listed here open
 # a window or load pictures onto the graphics card, so they need the shared X display and run
 # one at a time; they are labelled "window". Every other suite is a "unit" test and runs
-# without a display, two at a time.
+# without a display, as many at a time as ctest is given (scripts/test: one per core).
 set(TF_WINDOW_SUITES
     AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop BotLeague BotMenuTest
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
@@ -11,7 +11,7 @@ set(TF_WINDOW_SUITES
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
     SpriteBatch
-    StateManagerWindow)
+    StateManagerWindow XDisplayThreads)
 
 list(JOIN TF_WINDOW_SUITES "|" window_suites)
 foreach(test IN LISTS tinkerfell_tests_TESTS)

@@ -50,7 +50,7 @@ bool ContentImage::LoadFromFileBytes(std::vector<char> bytes, CollisionMask byte
         refused.create(bytesMask.Size().x, bytesMask.Size().y);
         return false;
     }
-    texture = sf::Texture();
+    EmptyTexture();
     file = std::move(bytes);
     mask = std::move(bytesMask);
     return true;
@@ -72,6 +72,14 @@ bool ContentImage::LoadFromImage(const sf::Image& pixels, CollisionMask pixelsMa
     return true;
 }
 
+void ContentImage::LoadMask(CollisionMask pictureMask)
+{
+    EmptyTexture();
+    file.clear();
+    visible = VisibleArea();
+    mask = std::move(pictureMask);
+}
+
 const VisibleArea& ContentImage::Visible() const
 {
     // Found among the colours the texture is made from.
@@ -89,24 +97,42 @@ const sf::Texture& ContentImage::Texture() const
             MakeTexture(pixels);
         }
     }
-    return texture;
+    return TextureObject();
 }
 
 void ContentImage::ReleaseTexture()
 {
     if (!file.empty())
     {
-        texture = sf::Texture();
+        EmptyTexture();
+    }
+}
+
+sf::Texture& ContentImage::TextureObject() const
+{
+    if (!texture)
+    {
+        texture = std::make_unique<sf::Texture>();
+    }
+    return *texture;
+}
+
+void ContentImage::EmptyTexture()
+{
+    if (texture)
+    {
+        *texture = sf::Texture();
     }
 }
 
 bool ContentImage::MakeTexture(const sf::Image& pixels) const
 {
-    if (!texture.loadFromImage(pixels))
+    sf::Texture& made = TextureObject();
+    if (!made.loadFromImage(pixels))
     {
         return false;
     }
-    texture.setSmooth(true);
+    made.setSmooth(true);
     visible = VisibleArea(pixels);
     return true;
 }

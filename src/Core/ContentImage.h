@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // A picture loaded from a file keeps the file's compressed bytes instead of its colours
 // and puts its texture on the graphics card only when something first asks for it: many
 // pictures are masks that are never drawn, and a robot's sheet is only drawn when that
-// robot plays. Its file is never read again.
+// robot plays. Its file is never read again. Until then the picture needs no OpenGL
+// context at all: the library opens one for the first texture it makes.
 class ContentImage
 {
 public:
@@ -27,6 +29,9 @@ public:
     bool LoadFromImage(const sf::Image& pixels);
     // The same with its mask already made from `pixels`.
     bool LoadFromImage(const sf::Image& pixels, CollisionMask mask);
+    // Known by its mask alone: frames and collision maps are cut from it, and its texture
+    // stays empty, so it needs no graphics card.
+    void LoadMask(CollisionMask pictureMask);
 
     const CollisionMask& Mask() const { return mask; }
     // The texture, put on the graphics card by the first call.
@@ -36,7 +41,7 @@ public:
     sf::Vector2u Size() const { return mask.Size(); }
 
     // Whether the texture is on the graphics card now.
-    bool HasTexture() const { return texture.getNativeHandle() != 0; }
+    bool HasTexture() const { return texture && texture->getNativeHandle() != 0; }
     // The whole of a file; false when it cannot be read or is empty.
     static bool ReadFile(const std::string& path, std::vector<char>& bytes);
 
@@ -47,9 +52,15 @@ public:
 
 private:
     bool MakeTexture(const sf::Image& pixels) const;
+    // The texture object, made empty if there was none.
+    sf::Texture& TextureObject() const;
+    // Takes whatever texture there is off the graphics card.
+    void EmptyTexture();
 
     CollisionMask mask;
     std::vector<char> file;      // empty when the picture was made from pixels
     mutable VisibleArea visible; // made with the texture
-    mutable sf::Texture texture;
+    // Made by the first call of Texture(), and kept at one address from then on: sprites
+    // point at it.
+    mutable std::unique_ptr<sf::Texture> texture;
 };

@@ -182,15 +182,16 @@ void ContentManager::LoadAnimations(sf::RenderTarget* window)
 const SpriteAnimation& ContentManager::Made(StoredAnimation& stored) const
 {
     const ContentImage* sheet = GetImage(stored.sheetAlias);
+    // Whatever is handed out is drawn: its sheet goes (back) onto the graphics card, and
+    // the sprites cut from it show its texture.
+    if (sheet != nullptr)
+    {
+        sheet->Texture();
+    }
     if (!stored.made)
     {
         stored.made = std::make_unique<SpriteAnimation>(stored.definition, sheet, stored.window);
         stored.made->SetImageAlias(stored.listedUnder);
-    }
-    // Whatever is handed out is drawn: its sheet goes (back) onto the graphics card.
-    if (sheet != nullptr)
-    {
-        sheet->Texture();
     }
     return *stored.made;
 }

@@ -47,7 +47,15 @@ SpriteAnimation::SpriteAnimation(const AnimationDefinition& definition,
     {
         return;
     }
-    sprite = std::make_unique<sf::Sprite>(sheet->Texture());
+    // Cutting frames needs only the sheet's size: its texture is made when it is first
+    // drawn, so a sheet read for its frames alone needs no graphics card.
+    sprite = std::make_unique<sf::Sprite>();
+    const sf::Vector2u size = sheet->Size();
+    sprite->setTextureRect({0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+    if (sheet->HasTexture())
+    {
+        AttachSheet();
+    }
     sprite->setPosition(50.0f, 50.0f);
     sprite->setOrigin(pivot);
 
@@ -161,8 +169,18 @@ void SpriteAnimation::DrawOn(sf::RenderTarget& target)
     }
 }
 
+void SpriteAnimation::AttachSheet()
+{
+    // Only the texture changes: the library would take a cut of no pixels for a sprite
+    // that shows nothing yet and show the whole texture instead.
+    const sf::IntRect cut = sprite->getTextureRect();
+    sprite->setTexture(sheet->Texture());
+    sprite->setTextureRect(cut);
+}
+
 bool SpriteAnimation::ShownPart(sf::Sprite& shown)
 {
+    AttachSheet();
     shown = *sprite;
     const sf::IntRect cut = sprite->getTextureRect();
     // A mirrored cut, one beyond the frame or one reaching past the sheet's edge (whose

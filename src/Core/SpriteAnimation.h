@@ -67,6 +67,8 @@ public:
 
 private:
     void ShowCurrentFrame();
+    // Points the sprite at the sheet's texture, putting it on the graphics card if needed.
+    void AttachSheet();
     // The sprite as drawn: cut to the part of its picture that can show, placed so that
     // every pixel it covers comes out as the whole sprite's would.
     bool ShownPart(sf::Sprite& shown);

@@ -281,6 +281,35 @@ TEST(SpriteAnimationDrawing, LeavesOutTheClearMarginsWithoutChangingAPixel)
     }
 }
 
+// Runs in the unit tier, without a display: cutting, stepping and masking frames put
+// nothing on a graphics card, and the sheet's texture waits for its first drawing.
+TEST(SpriteAnimationMaskSheet, CutsStepsAndMasksFramesWithoutAGraphicsCard)
+{
+    sf::Image pixels;
+    pixels.create(6, 4, sf::Color::White);
+    pixels.setPixel(5, 3, sf::Color::Black);
+    ContentImage sheet;
+    sheet.LoadMask(CollisionMask(pixels));
+    AnimationDefinition definition = AnimationStrip("walk_E", 4, 3, 10.0f, false);
+    definition.columns = 2;
+    definition.firstY = 1;
+
+    SpriteAnimation animation(definition, &sheet, nullptr);
+    ASSERT_NE(animation.GetSprite(), nullptr);
+    EXPECT_EQ(animation.GetFrameRects(),
+              (std::vector<sf::IntRect>{{0, 1, 3, 3}, {3, 1, 3, 3}, {0, 4, 3, 3}, {3, 4, 3, 3}}));
+    EXPECT_EQ(animation.GetSprite()->getTextureRect(), sf::IntRect(0, 1, 3, 3));
+    animation.Update(11.0f);
+    EXPECT_EQ(animation.GetCurrentFrame(), 1);
+    EXPECT_EQ(animation.GetSprite()->getTextureRect(), sf::IntRect(3, 1, 3, 3));
+    const CollisionMask frame = animation.GetCurrentFrameMask();
+    ASSERT_EQ(frame.Size(), sf::Vector2u(3, 3));
+    EXPECT_TRUE(frame.SolidAsFirst(2, 2));
+    EXPECT_FALSE(frame.SolidAsFirst(1, 2));
+    EXPECT_EQ(SpriteAnimation(animation).GetCurrentFrame(), 0);
+    EXPECT_FALSE(sheet.HasTexture());
+}
+
 TEST(SpriteAnimationWithoutSheet, HasNothingToShow)
 {
     SpriteAnimation missing(Strip(4, 10.0f, true), nullptr, nullptr);

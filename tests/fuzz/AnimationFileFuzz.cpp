@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the animation-file reader and builds every animation it
 // accepts on a small sheet: cutting frames, stepping them both ways and copying a
-// frame's mask must stay inside the sheet, whatever the file says.
+// frame's mask must stay inside the sheet, whatever the file says. The sheet is known by
+// its mask alone, so nothing here needs a display or a graphics card.
 #include "Core/AnimationFile.h"
 #include "Core/ContentImage.h"
 #include "Core/SpriteAnimation.h"
@@ -25,7 +26,7 @@ const ContentImage& Sheet()
             }
         }
         ContentImage image;
-        image.LoadFromImage(pixels);
+        image.LoadMask(CollisionMask(pixels));
         return image;
     }();
     return sheet;

@@ -1,6 +1,7 @@
 #include "support/GameProcess.h"
 
 #include "support/ChildEnvironment.h"
+#include "support/EndsWithTest.h"
 
 #include <cerrno>
 #include <csignal>
@@ -102,9 +103,11 @@ GameProcess::GameProcess(const GameCommand& command, ErrorStream errorStream,
     const std::vector<char*> argv = NullEnded(words);
     std::vector<std::string> variables = GameEnvironment(display, command.configHome);
     const std::vector<char*> environment = NullEnded(variables);
+    const pid_t test = getpid();
     pid = fork();
     if (pid == 0)
     {
+        EndWithTest(test, SIGKILL);
         dup2(fds[1], STDOUT_FILENO);
         if (errorFds[1] >= 0)
         {

@@ -54,6 +54,8 @@ public:
     // not end in time (it is then killed) or died from a signal.
     int Wait(std::chrono::milliseconds timeout);
 
+    // The game's process id; -1 when it could not start.
+    pid_t Process() const { return pid; }
     // Everything the game has printed so far.
     const std::string& Output();
     // Everything the game has printed on its standard error so far, when collected.

@@ -1,5 +1,7 @@
 #include "support/PrivateXServer.h"
 
+#include "support/EndsWithTest.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -44,9 +46,12 @@ pid_t StartXvfb(std::string& display)
         return -1;
     }
     const std::string fd = std::to_string(fds[1]);
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid == 0)
     {
+        // Stopped as the destructor stops it, so that it removes its lock file.
+        EndWithTest(test, SIGTERM);
         close(fds[0]);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);

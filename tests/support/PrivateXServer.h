@@ -25,6 +25,7 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     bool Running() const { return server > 0; }
+    pid_t Process() const { return server; }
     const std::string& Display() const { return display; }
 
 private:

@@ -17,14 +17,23 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// X's extension library makes an extension's process-wide record, unguarded, the first time
-// the extension is used; rounds played side by side tap keys from several threads at once.
-// Asking for the test extension as each display opens, one opening at a time, makes that
-// record before any two threads can race for it.
+// X's extension library keeps a process-wide record per extension with one entry per open
+// display, and parts of it are read and changed outside Xlib's own locks (which Xlib turns
+// on by itself): the record is made on the extension's first use, a display's entry is
+// added there and removed and freed when the display closes, and a look-up goes through a
+// cache of the last entry found. Rounds played side by side open displays, tap keys and
+// close them from several threads at once, so every call that reaches those records holds
+// this one lock. Asking for the test extension as each display opens makes its entry there
+// and then.
+std::mutex& ExtensionRecords()
+{
+    static std::mutex records;
+    return records;
+}
+
 Display* Open(const char* name)
 {
-    static std::mutex opening;
-    const std::lock_guard<std::mutex> lock(opening);
+    const std::lock_guard<std::mutex> lock(ExtensionRecords());
     XSetErrorHandler(IgnoreErrors);
     Display* display = XOpenDisplay(name);
     if (display)
@@ -47,6 +56,7 @@ XDisplay::~XDisplay()
 {
     if (display)
     {
+        const std::lock_guard<std::mutex> lock(ExtensionRecords());
         XCloseDisplay(display);
     }
 }
@@ -212,6 +222,7 @@ void XDisplay::TapKey(Window window, unsigned long keysym)
 {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     const KeyCode code = XKeysymToKeycode(display, keysym);
+    const std::lock_guard<std::mutex> lock(ExtensionRecords());
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
