@@ -83,8 +83,21 @@ void Robot::TakeHit(float shootersBonus)
     KeepInRange(energy, maxEnergy);
 }
 
+bool Robot::ClosingOn(const Robot& other) const
+{
+    const sf::Vector2f apart = homePosition - other.homePosition;
+    const sf::Vector2f relative = velocity - other.velocity;
+    return apart.x * relative.x + apart.y * relative.y < 0.0f;
+}
+
 bool Robot::BounceOff(const Robot& other)
 {
+    // Robots that rest against each other or roll apart do not bounce: a bounce would drop
+    // the motion that takes them apart, and they would stick together for good.
+    if (!ClosingOn(other))
+    {
+        return false;
+    }
     const float m1 = mass;
     const float m2 = other.mass;
     // Applied to whole vectors.

@@ -92,7 +92,8 @@ public:
     void TakeHit(float shootersBonus);
     void FallIntoDeathZone() { energy = 0.0f; }
     // Two elastic balls whose masses are their energies; the robot leaves along the line
-    // from where `other` stood. False when neither has any mass to bounce with.
+    // from where `other` stood. Only robots that close on each other bounce: false, and
+    // nothing changes, when they rest or move apart, or when neither has any mass.
     bool BounceOff(const Robot& other);
 
     // Settings.
@@ -120,6 +121,9 @@ public:
     bool inactive = false; // the controller has not moved for more than 5 seconds
 
 private:
+    // Whether the two close on each other along the line between the places where they
+    // stood when their controllers were last read, where their masks touch.
+    bool ClosingOn(const Robot& other) const;
     void StartExplosionWhenEmpty(FormAnimations& animations, RobotEvents& events);
     void StepForm(float frameTime, FormAnimations& animations, RobotEvents& events);
     void StepPassingForm(PlayerState next, RobotEvents::FormStep step, float frameTime,

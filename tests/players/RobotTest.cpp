@@ -261,6 +261,45 @@ TEST_F(RobotTest, BouncesAreElasticWithEnergyAsMass)
     }
 }
 
+TEST_F(RobotTest, OnlyRobotsClosingOnEachOtherBounce)
+{
+    struct Case
+    {
+        const char* name;
+        sf::Vector2f velocityA, velocityB;
+        bool bounce;
+    };
+    // A stands left of B; both weigh alike.
+    for (const Case& c : {
+             Case{"A rolls into B", {200, 0}, {0, 0}, true},
+             Case{"B rolls into A", {0, 0}, {-200, 0}, true},
+             Case{"A catches up with B", {200, 0}, {100, 0}, true},
+             Case{"at an angle, still closing", {100, 100}, {0, 0}, true},
+             Case{"both at rest, overlapping", {0, 0}, {0, 0}, false},
+             Case{"A rolls away from B", {-200, 0}, {0, 0}, false},
+             Case{"B outruns A", {100, 0}, {200, 0}, false},
+             Case{"side by side, sliding past each other", {0, 150}, {0, -150}, false},
+         })
+    {
+        Robot a = MadeRobot();
+        Robot b = MadeRobot();
+        a.position = a.homePosition = {900.0f, 540.0f};
+        b.position = b.homePosition = {940.0f, 540.0f};
+        a.mass = b.mass = 0.1f;
+        a.velocity = a.carriedVelocity = c.velocityA;
+        b.velocity = b.carriedVelocity = c.velocityB;
+        const Robot aBefore = a;
+        EXPECT_EQ(a.BounceOff(b), c.bounce) << c.name;
+        EXPECT_EQ(b.BounceOff(aBefore), c.bounce) << c.name << ": both or neither";
+        EXPECT_EQ(a.bounced && b.bounced, c.bounce) << c.name;
+        if (!c.bounce)
+        {
+            EXPECT_EQ(a.carriedVelocity, c.velocityA) << c.name << ": goes on as it went";
+            EXPECT_EQ(b.carriedVelocity, c.velocityB) << c.name;
+        }
+    }
+}
+
 TEST_F(RobotTest, ABounceDropsTheNextMotionButNotTheButtons)
 {
     Robot other = MadeRobot();
