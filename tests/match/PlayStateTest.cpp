@@ -8,6 +8,7 @@
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
 #include "state/StateManager.h"
+#include "support/WindowPixels.h"
 #include "world/EntityManager.h"
 
 #include <cmath>
@@ -208,5 +209,34 @@ TEST_F(PlayStateTest, EveryMatchStartSaysThereIsNoWaveManager)
     Start();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Warning: Couldn't initialize WaveManager class!\n");
+}
+
+// The floor markings lie on the arena's picture; without the picture the floor is black and
+// the markings still show.
+TEST_F(PlayStateTest, WithoutTheArenaPictureTheDecalsStillShow)
+{
+    ASSERT_EQ(content.GetImage("Arena"), nullptr);
+    folder.Write("Content/Animations/marks.xml",
+                 "<S><Animations><Animation Id=\"mark\" PosInSpriteSheetX=\"0\" "
+                 "PosInSpriteSheetY=\"0\" Columns=\"1\" Frames=\"1\" FrameWidth=\"8\" "
+                 "FrameHeight=\"8\" xPivot=\"4\" yPivot=\"4\" Delay=\"10\" Loop=\"1\"/>"
+                 "</Animations></S>");
+    WritePng(folder.path / "Content/marks.png", 8, 8, sf::Color::Magenta);
+    testing::internal::CaptureStdout();
+    content.LoadImage("marks", "Content/marks.png");
+    testing::internal::GetCapturedStdout();
+    content.LoadAnimations(&window);
+    folder.Write("Config/Decals.ini", "[Mark]\nAnimation = mark\nSpriteSheet = marks\n"
+                                      "PosX = 20\nPosY = 40\n");
+    testing::internal::CaptureStdout();
+    PlayState& state = Start();
+    testing::internal::GetCapturedStdout();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        state.Draw(10.0f);
+        const sf::Image shown = Shown(window);
+        EXPECT_EQ(shown.getPixel(20, 40), sf::Color::Magenta) << "frame " << frame;
+        EXPECT_EQ(shown.getPixel(40, 20), sf::Color::Black) << "frame " << frame;
+    }
 }
 } // namespace
