@@ -124,6 +124,33 @@ TEST_F(PlayStateTest, TwoRobotsStartOppositeEachOtherAndNothingMovesDuringTheCou
     EXPECT_EQ(Robots()[0]->position, before);
 }
 
+// The controllers are read as a frame of the match begins, as in the menu: a motion made
+// before a frame moves its robot in that very frame.
+TEST_F(PlayStateTest, AMotionMadeBeforeAFrameMovesItsRobotInThatFrame)
+{
+    testing::internal::CaptureStdout();
+    input.Init();
+    testing::internal::GetCapturedStdout();
+    Join(2);
+    MouseState* hand = input.GetMouse(0);
+    menuRobots[0]->mouse = hand;
+    menuRobots[0]->lastMouseX = hand->x;
+    menuRobots[0]->lastMouseY = hand->y;
+    PlayState& state = Start();
+    UpdateUntil(MatchPhase::Playing);
+    for (int frame = 0; frame < 1000 && state.GetGamePlay()->countdownRunning; ++frame)
+    {
+        state.Update(10.0f);
+    }
+    ASSERT_FALSE(state.GetGamePlay()->countdownRunning);
+    const sf::Vector2f before = Robots()[0]->position;
+    state.Update(10.0f);
+    ASSERT_EQ(Robots()[0]->position, before) << "at rest";
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, 100);
+    state.Update(10.0f);
+    EXPECT_GT(Robots()[0]->position.x, before.x);
+}
+
 TEST_F(PlayStateTest, AOneRobotMatchEndsAfterTheCountdownAndTheMenuReturns)
 {
     Join(1);
