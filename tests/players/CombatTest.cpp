@@ -155,8 +155,8 @@ TEST_F(CombatTest, BouncesAreElasticWithEnergyAsMass)
         auto b = Robot(2, {940.0f, 540.0f});
         a->core.mass = c.massA;
         b->core.mass = c.massB;
-        a->core.velocity = c.velocityA;
-        b->core.velocity = c.velocityB;
+        a->core.velocity = a->core.arrivalVelocity = c.velocityA;
+        b->core.velocity = b->core.arrivalVelocity = c.velocityB;
         a->OnCollision(b.get());
         b->OnCollision(a.get());
         // Each leaves along the line from the other to itself.
@@ -172,7 +172,7 @@ TEST_F(CombatTest, ABounceDropsTheNextMouseMotion)
 {
     auto a = Robot(0, {900.0f, 540.0f});
     auto b = Robot(2, {940.0f, 540.0f});
-    b->core.velocity = {-100.0f, 0.0f};
+    b->core.velocity = b->core.arrivalVelocity = {-100.0f, 0.0f};
     a->core.mass = b->core.mass = 0.1f;
     a->OnCollision(b.get());
     Move(500, 0);
@@ -215,23 +215,33 @@ TEST_F(CombatTest, RobotsOverlappingAtRestCanEachRollAway)
 }
 
 // A robot that rolls into a resting one of the same weight stops, and the other leaves
-// with its speed; then they part without touching again.
+// with its speed; then they part without touching again. So too when its mouse pulls it
+// back in the frame in which their masks meet.
 TEST_F(CombatTest, ARollingRobotHandsItsSpeedToTheOneItHits)
 {
-    Place({800.0f, 540.0f}, 10.0f, {900.0f, 540.0f}, 10.0f);
-    // 500 counts at acceleration 2: off at the top speed of 1000 units a second.
-    Frames(1, one, 500);
-    for (int frame = 0; frame < 20 && two->core.carriedVelocity.x == 0.0f; ++frame)
+    for (const int pullBack : {0, -1000})
     {
-        Frames(1);
+        SCOPED_TRACE(testing::Message() << "pulled back by " << pullBack << " counts");
+        Place({800.0f, 540.0f}, 10.0f, {900.0f, 540.0f}, 10.0f);
+        // 500 counts at acceleration 2: off at the top speed of 1000 units a second.
+        Frames(1, one, 500);
+        bool pulled = false;
+        for (int frame = 0; frame < 20 && two->core.carriedVelocity.x == 0.0f; ++frame)
+        {
+            // The masks stand where the robots were as the frame begins: these overlap.
+            const bool touching = two->position.x - one->position.x < 45.0f;
+            Frames(1, touching && !pulled ? one : nullptr, pullBack);
+            pulled = pulled || touching;
+        }
+        EXPECT_TRUE(pulled);
+        EXPECT_NEAR(one->core.carriedVelocity.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f);
+        EXPECT_NEAR(two->core.carriedVelocity.y, 0.0f, 1e-3f);
+        const sf::Vector2f stopped = one->position;
+        Frames(10);
+        EXPECT_EQ(one->position, stopped);
+        EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f) << "one bounce, not a second";
     }
-    EXPECT_NEAR(one->core.carriedVelocity.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f);
-    EXPECT_NEAR(two->core.carriedVelocity.y, 0.0f, 1e-3f);
-    const sf::Vector2f stopped = one->position;
-    Frames(10);
-    EXPECT_EQ(one->position, stopped);
-    EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f) << "one bounce, not a second";
 }
 
 TEST_F(CombatTest, MasslessRobotsStayFinite)
