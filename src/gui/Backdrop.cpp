@@ -27,7 +27,10 @@ void Backdrop::SetFloor(Floor paint)
 void Backdrop::Paint(sf::RenderTarget& target) const
 {
     target.clear(sf::Color::Black);
-    target.draw(sf::Sprite(*picture));
+    if (picture)
+    {
+        target.draw(sf::Sprite(*picture));
+    }
     if (floor)
     {
         floor(target);
@@ -36,7 +39,7 @@ void Backdrop::Paint(sf::RenderTarget& target) const
 
 void Backdrop::Draw(sf::RenderWindow& window)
 {
-    if (!picture)
+    if (!picture && !floor)
     {
         window.clear(sf::Color::Black);
         return;

@@ -16,7 +16,8 @@ class Texture;
 // rasteriser samples and blends every pixel), so it is scaled once into a picture of the
 // window's size, again whenever the window or its view changes, and copied as it is.
 // What lies on the picture and never changes (the arena's floor markings) is painted into
-// that copy too, once, instead of being blended again on every frame.
+// that copy too, once, instead of being blended again on every frame. Without a picture the
+// floor lies on black.
 class Backdrop
 {
 public:
@@ -27,11 +28,12 @@ public:
     void SetPicture(const sf::Texture& texture);
     // What is painted on the picture, in the view's units; none by default.
     void SetFloor(Floor paint);
-    // Clears the window and covers it with the picture as the window's view shows it.
+    // Clears the window and covers it with the picture and the floor as the window's view
+    // shows them.
     void Draw(sf::RenderWindow& window);
 
 private:
-    // Black, the picture blended over it, and the floor.
+    // Black, the picture (if any) blended over it, and the floor.
     void Paint(sf::RenderTarget& target) const;
     bool ScaledFor(const sf::RenderWindow& window) const;
     bool Rescale(const sf::RenderWindow& window);

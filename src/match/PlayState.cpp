@@ -197,6 +197,14 @@ void PlayState::Update(float frameTime)
     {
         return;
     }
+    // The controllers are read as the frame begins, as the menu reads them: what a hand did
+    // before the frame moves its robot in this frame, not in the next. Nothing else reads
+    // them between one update and the next.
+    inputManager->Update();
+    if (demo)
+    {
+        WatchForPeople();
+    }
     spawner->Update(frameTime);
     if (music.GetVolume() != stateManager->GetMusicVolume())
     {
@@ -209,11 +217,6 @@ void PlayState::Update(float frameTime)
     if (bots)
     {
         bots->Think(frameTime);
-    }
-    inputManager->Update();
-    if (demo)
-    {
-        WatchForPeople();
     }
 }
 

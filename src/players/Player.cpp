@@ -379,6 +379,7 @@ void Player::OnCollision(Entity* other)
 {
     if (auto* robot = dynamic_cast<Player*>(other))
     {
+        // Every touch shows; only robots closing on each other bounce.
         ShowEffect("particle_pvp");
         BringIntoCore();
         core.BounceOff(robot->core);

@@ -43,6 +43,7 @@ RobotEvents Robot::Step(const std::optional<ControllerFrame>& controller, float 
                         FormAnimations& animations)
 {
     RobotEvents events;
+    arrivalVelocity = carriedVelocity;
     velocity = carriedVelocity;
     velocity -= velocity * deceleration;
     mass = energy / 100.0f;
@@ -70,6 +71,7 @@ Robot Robot::IntoMatch() const
     Robot copy = *this;
     copy.velocity = sf::Vector2f();
     copy.carriedVelocity = sf::Vector2f();
+    copy.arrivalVelocity = sf::Vector2f();
     copy.bounced = false;
     copy.turretBonus = 0.0f;
     copy.idleTime = 0.0f;
@@ -83,8 +85,24 @@ void Robot::TakeHit(float shootersBonus)
     KeepInRange(energy, maxEnergy);
 }
 
+bool Robot::ClosingOn(const Robot& other) const
+{
+    const sf::Vector2f apart = homePosition - other.homePosition;
+    // The masks stand where the robots were when this frame began, so what brought them
+    // together is the motion they came with, not what their mice make of it now.
+    const sf::Vector2f relative = arrivalVelocity - other.arrivalVelocity;
+    return apart.x * relative.x + apart.y * relative.y < 0.0f;
+}
+
 bool Robot::BounceOff(const Robot& other)
 {
+    // Robots that rest against each other or roll apart do not bounce: a bounce would drop
+    // the motion that takes them apart, and they would stick together for good. A robot
+    // that rolled into the other bounces even if its mouse pulls it back as they touch.
+    if (!ClosingOn(other))
+    {
+        return false;
+    }
     const float m1 = mass;
     const float m2 = other.mass;
     // Applied to whole vectors.

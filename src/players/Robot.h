@@ -92,7 +92,8 @@ public:
     void TakeHit(float shootersBonus);
     void FallIntoDeathZone() { energy = 0.0f; }
     // Two elastic balls whose masses are their energies; the robot leaves along the line
-    // from where `other` stood. False when neither has any mass to bounce with.
+    // from where `other` stood. Only robots that came closing on each other bounce: false,
+    // and nothing changes, when they rested or moved apart, or when neither has any mass.
     bool BounceOff(const Robot& other);
 
     // Settings.
@@ -113,6 +114,9 @@ public:
     float mass = 10.0f;
     sf::Vector2f velocity;        // view units per second
     sf::Vector2f carriedVelocity; // handed from one frame to the next; bounces write it
+    // The velocity handed into this frame: the motion that brought the robot to where its
+    // mask stands, or the one a bounce gave it since.
+    sf::Vector2f arrivalVelocity;
     bool bounced = false;
     float speedFactor = 1.0f;
     float turretBonus = 0.0f;
@@ -120,6 +124,9 @@ public:
     bool inactive = false; // the controller has not moved for more than 5 seconds
 
 private:
+    // Whether the two came closing on each other along the line between the places where
+    // they stood when their controllers were last read, where their masks touch.
+    bool ClosingOn(const Robot& other) const;
     void StartExplosionWhenEmpty(FormAnimations& animations, RobotEvents& events);
     void StepForm(float frameTime, FormAnimations& animations, RobotEvents& events);
     void StepPassingForm(PlayerState next, RobotEvents::FormStep step, float frameTime,

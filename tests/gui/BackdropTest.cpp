@@ -136,4 +136,28 @@ TEST(Backdrop, WithoutAPictureOnlyClearsToBlack)
     black.create(32, 18, sf::Color::Black);
     EXPECT_EQ(DifferentPixels(Shown(window), black), 0u);
 }
+
+TEST(Backdrop, WithoutAPictureStillPaintsItsFloorOnBlack)
+{
+    sf::RenderWindow window(sf::VideoMode(32, 18), "Tinkerfell", sf::Style::None);
+    window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, 192.0f, 108.0f)));
+    const sf::Texture marking = Picture();
+    const auto paintFloor = [&marking](sf::RenderTarget& target)
+    {
+        sf::Sprite sprite(marking, sf::IntRect(10, 5, 60, 40));
+        sprite.setPosition(70.0f, 30.0f);
+        target.draw(sprite);
+    };
+    window.clear(sf::Color::Black);
+    paintFloor(window);
+    const sf::Image expected = Shown(window);
+    Backdrop backdrop;
+    backdrop.SetFloor(paintFloor);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        window.clear(sf::Color::White);
+        backdrop.Draw(window);
+        EXPECT_EQ(DifferentPixels(Shown(window), expected), 0u) << "frame " << frame;
+    }
+}
 } // namespace

@@ -8,6 +8,7 @@
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
 #include "state/StateManager.h"
+#include "support/WindowPixels.h"
 #include "world/EntityManager.h"
 
 #include <cmath>
@@ -123,6 +124,33 @@ TEST_F(PlayStateTest, TwoRobotsStartOppositeEachOtherAndNothingMovesDuringTheCou
     EXPECT_EQ(Robots()[0]->position, before);
 }
 
+// The controllers are read as a frame of the match begins, as in the menu: a motion made
+// before a frame moves its robot in that very frame.
+TEST_F(PlayStateTest, AMotionMadeBeforeAFrameMovesItsRobotInThatFrame)
+{
+    testing::internal::CaptureStdout();
+    input.Init();
+    testing::internal::GetCapturedStdout();
+    Join(2);
+    MouseState* hand = input.GetMouse(0);
+    menuRobots[0]->mouse = hand;
+    menuRobots[0]->lastMouseX = hand->x;
+    menuRobots[0]->lastMouseY = hand->y;
+    PlayState& state = Start();
+    UpdateUntil(MatchPhase::Playing);
+    for (int frame = 0; frame < 1000 && state.GetGamePlay()->countdownRunning; ++frame)
+    {
+        state.Update(10.0f);
+    }
+    ASSERT_FALSE(state.GetGamePlay()->countdownRunning);
+    const sf::Vector2f before = Robots()[0]->position;
+    state.Update(10.0f);
+    ASSERT_EQ(Robots()[0]->position, before) << "at rest";
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, 100);
+    state.Update(10.0f);
+    EXPECT_GT(Robots()[0]->position.x, before.x);
+}
+
 TEST_F(PlayStateTest, AOneRobotMatchEndsAfterTheCountdownAndTheMenuReturns)
 {
     Join(1);
@@ -208,5 +236,34 @@ TEST_F(PlayStateTest, EveryMatchStartSaysThereIsNoWaveManager)
     Start();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Warning: Couldn't initialize WaveManager class!\n");
+}
+
+// The floor markings lie on the arena's picture; without the picture the floor is black and
+// the markings still show.
+TEST_F(PlayStateTest, WithoutTheArenaPictureTheDecalsStillShow)
+{
+    ASSERT_EQ(content.GetImage("Arena"), nullptr);
+    folder.Write("Content/Animations/marks.xml",
+                 "<S><Animations><Animation Id=\"mark\" PosInSpriteSheetX=\"0\" "
+                 "PosInSpriteSheetY=\"0\" Columns=\"1\" Frames=\"1\" FrameWidth=\"8\" "
+                 "FrameHeight=\"8\" xPivot=\"4\" yPivot=\"4\" Delay=\"10\" Loop=\"1\"/>"
+                 "</Animations></S>");
+    WritePng(folder.path / "Content/marks.png", 8, 8, sf::Color::Magenta);
+    testing::internal::CaptureStdout();
+    content.LoadImage("marks", "Content/marks.png");
+    testing::internal::GetCapturedStdout();
+    content.LoadAnimations(&window);
+    folder.Write("Config/Decals.ini", "[Mark]\nAnimation = mark\nSpriteSheet = marks\n"
+                                      "PosX = 20\nPosY = 40\n");
+    testing::internal::CaptureStdout();
+    PlayState& state = Start();
+    testing::internal::GetCapturedStdout();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        state.Draw(10.0f);
+        const sf::Image shown = Shown(window);
+        EXPECT_EQ(shown.getPixel(20, 40), sf::Color::Magenta) << "frame " << frame;
+        EXPECT_EQ(shown.getPixel(40, 20), sf::Color::Black) << "frame " << frame;
+    }
 }
 } // namespace

@@ -11,7 +11,40 @@
 
 namespace
 {
-using CombatTest = RobotWorld;
+// Robots in the entity manager; two of them can be placed there, each steered by a mouse
+// of its own, the first updated first.
+class CombatTest : public RobotWorld
+{
+protected:
+    void Place(sf::Vector2f atA, float energyA, sf::Vector2f atB, float energyB)
+    {
+        EntityManager& entities = *arena.GetEntityManager();
+        entities.Clear();
+        one = static_cast<Player*>(entities.AddEntity(Robot(0, atA)));
+        two = static_cast<Player*>(entities.AddEntity(Robot(2, atB)));
+        two->mouse = &mouseB;
+        two->lastMouseX = mouseB.x;
+        two->lastMouseY = mouseB.y;
+        one->energy = energyA;
+        two->energy = energyB;
+    }
+
+    void Frames(int count, Player* pushed = nullptr, int dx = 0)
+    {
+        for (int frame = 0; frame < count; ++frame)
+        {
+            if (pushed)
+            {
+                pushed->mouse->x += dx;
+            }
+            arena.GetEntityManager()->Update(10.0f);
+        }
+    }
+
+    MouseState mouseB{1, "second mouse"};
+    Player* one = nullptr;
+    Player* two = nullptr;
+};
 
 // Something bullets may or may not fly over, by its flags.
 class Obstacle : public Entity
@@ -122,8 +155,8 @@ TEST_F(CombatTest, BouncesAreElasticWithEnergyAsMass)
         auto b = Robot(2, {940.0f, 540.0f});
         a->core.mass = c.massA;
         b->core.mass = c.massB;
-        a->core.velocity = c.velocityA;
-        b->core.velocity = c.velocityB;
+        a->core.velocity = a->core.arrivalVelocity = c.velocityA;
+        b->core.velocity = b->core.arrivalVelocity = c.velocityB;
         a->OnCollision(b.get());
         b->OnCollision(a.get());
         // Each leaves along the line from the other to itself.
@@ -139,7 +172,7 @@ TEST_F(CombatTest, ABounceDropsTheNextMouseMotion)
 {
     auto a = Robot(0, {900.0f, 540.0f});
     auto b = Robot(2, {940.0f, 540.0f});
-    b->core.velocity = {-100.0f, 0.0f};
+    b->core.velocity = b->core.arrivalVelocity = {-100.0f, 0.0f};
     a->core.mass = b->core.mass = 0.1f;
     a->OnCollision(b.get());
     Move(500, 0);
@@ -149,6 +182,66 @@ TEST_F(CombatTest, ABounceDropsTheNextMouseMotion)
     Move(0, 0);
     a->Update(10.0f);
     EXPECT_NEAR(a->core.carriedVelocity.x, -100.0f, 1e-3f) << "the skipped motion is not made up";
+}
+
+// Robots left overlapping at rest (a bounce without speed, a crowd at the rim) are not
+// glued together: either can roll away from the other, whatever the two weigh.
+TEST_F(CombatTest, RobotsOverlappingAtRestCanEachRollAway)
+{
+    struct Case
+    {
+        float energyA, energyB; // 1: the least a hit leaves; 200: charged up
+    };
+    for (const Case& c : {Case{1, 1}, Case{10, 10}, Case{200, 200}, Case{1, 200}, Case{200, 1},
+                          Case{1, 10}, Case{10, 200}})
+    {
+        for (const bool firstLeaves : {true, false})
+        {
+            // 20 units apart: their 50 unit masks overlap by more than half.
+            Place({900.0f, 540.0f}, c.energyA, {920.0f, 540.0f}, c.energyB);
+            Frames(5);
+            Player* leaver = firstLeaves ? one : two;
+            Player* stayer = firstLeaves ? two : one;
+            const sf::Vector2f stayed = stayer->position;
+            Frames(20, leaver, firstLeaves ? -50 : 50);
+            SCOPED_TRACE(testing::Message()
+                         << (firstLeaves ? "first" : "second") << " leaves, energies " << c.energyA
+                         << " and " << c.energyB);
+            EXPECT_GT(std::abs(one->position.x - two->position.x), 100.0f);
+            EXPECT_EQ(stayer->position, stayed) << "the other is not dragged along";
+            EXPECT_FALSE(leaver->core.bounced || stayer->core.bounced);
+        }
+    }
+}
+
+// A robot that rolls into a resting one of the same weight stops, and the other leaves
+// with its speed; then they part without touching again. So too when its mouse pulls it
+// back in the frame in which their masks meet.
+TEST_F(CombatTest, ARollingRobotHandsItsSpeedToTheOneItHits)
+{
+    for (const int pullBack : {0, -1000})
+    {
+        SCOPED_TRACE(testing::Message() << "pulled back by " << pullBack << " counts");
+        Place({800.0f, 540.0f}, 10.0f, {900.0f, 540.0f}, 10.0f);
+        // 500 counts at acceleration 2: off at the top speed of 1000 units a second.
+        Frames(1, one, 500);
+        bool pulled = false;
+        for (int frame = 0; frame < 20 && two->core.carriedVelocity.x == 0.0f; ++frame)
+        {
+            // The masks stand where the robots were as the frame begins: these overlap.
+            const bool touching = two->position.x - one->position.x < 45.0f;
+            Frames(1, touching && !pulled ? one : nullptr, pullBack);
+            pulled = pulled || touching;
+        }
+        EXPECT_TRUE(pulled);
+        EXPECT_NEAR(one->core.carriedVelocity.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f);
+        EXPECT_NEAR(two->core.carriedVelocity.y, 0.0f, 1e-3f);
+        const sf::Vector2f stopped = one->position;
+        Frames(10);
+        EXPECT_EQ(one->position, stopped);
+        EXPECT_NEAR(two->core.carriedVelocity.x, 1000.0f, 1e-3f) << "one bounce, not a second";
+    }
 }
 
 TEST_F(CombatTest, MasslessRobotsStayFinite)

@@ -248,8 +248,8 @@ TEST_F(RobotTest, BouncesAreElasticWithEnergyAsMass)
         b.position = b.homePosition = {940.0f, 540.0f};
         a.mass = c.massA;
         b.mass = c.massB;
-        a.velocity = c.velocityA;
-        b.velocity = c.velocityB;
+        a.velocity = a.arrivalVelocity = c.velocityA;
+        b.velocity = b.arrivalVelocity = c.velocityB;
         const Robot aBefore = a;
         EXPECT_TRUE(a.BounceOff(b));
         EXPECT_TRUE(b.BounceOff(aBefore));
@@ -261,11 +261,59 @@ TEST_F(RobotTest, BouncesAreElasticWithEnergyAsMass)
     }
 }
 
+TEST_F(RobotTest, OnlyRobotsClosingOnEachOtherBounce)
+{
+    struct Case
+    {
+        const char* name;
+        sf::Vector2f velocityA, velocityB; // how each came to where its mask stands
+        bool bounce;
+        sf::Vector2f pushA{}; // what A's mouse adds as they touch
+    };
+    // A stands left of B; both weigh alike.
+    for (const Case& c : {
+             Case{"A rolls into B", {200, 0}, {0, 0}, true},
+             Case{"B rolls into A", {0, 0}, {-200, 0}, true},
+             Case{"A catches up with B", {200, 0}, {100, 0}, true},
+             Case{"at an angle, still closing", {100, 100}, {0, 0}, true},
+             Case{"both at rest, overlapping", {0, 0}, {0, 0}, false},
+             Case{"A rolls away from B", {-200, 0}, {0, 0}, false},
+             Case{"B outruns A", {100, 0}, {200, 0}, false},
+             Case{"side by side, sliding past each other", {0, 150}, {0, -150}, false},
+             Case{"A rolled into B, its mouse pulls it back as they touch",
+                  {200, 0},
+                  {0, 0},
+                  true,
+                  {-400, 0}},
+             Case{"A rested against B, its mouse pushes it in", {0, 0}, {0, 0}, false, {200, 0}},
+         })
+    {
+        Robot a = MadeRobot();
+        Robot b = MadeRobot();
+        a.position = a.homePosition = {900.0f, 540.0f};
+        b.position = b.homePosition = {940.0f, 540.0f};
+        a.mass = b.mass = 0.1f;
+        a.arrivalVelocity = c.velocityA;
+        b.arrivalVelocity = c.velocityB;
+        a.velocity = a.carriedVelocity = c.velocityA + c.pushA;
+        b.velocity = b.carriedVelocity = c.velocityB;
+        const Robot aBefore = a;
+        EXPECT_EQ(a.BounceOff(b), c.bounce) << c.name;
+        EXPECT_EQ(b.BounceOff(aBefore), c.bounce) << c.name << ": both or neither";
+        EXPECT_EQ(a.bounced && b.bounced, c.bounce) << c.name;
+        if (!c.bounce)
+        {
+            EXPECT_EQ(a.carriedVelocity, c.velocityA + c.pushA) << c.name << ": goes on as it went";
+            EXPECT_EQ(b.carriedVelocity, c.velocityB) << c.name;
+        }
+    }
+}
+
 TEST_F(RobotTest, ABounceDropsTheNextMotionButNotTheButtons)
 {
     Robot other = MadeRobot();
     other.homePosition = {1000.0f, 540.0f};
-    other.velocity = {-100.0f, 0.0f};
+    other.velocity = other.arrivalVelocity = {-100.0f, 0.0f};
     robot.mass = other.mass = 0.1f;
     ASSERT_TRUE(robot.BounceOff(other));
     const RobotEvents events = Step(ControllerFrame{500, 0, true, false});
@@ -276,9 +324,11 @@ TEST_F(RobotTest, ABounceDropsTheNextMotionButNotTheButtons)
 
 TEST_F(RobotTest, MasslessRobotsDoNotBounce)
 {
+    // Closing on each other: only the missing mass keeps them from bouncing.
     Robot other = MadeRobot();
+    other.position = other.homePosition = robot.position + sf::Vector2f(40.0f, 0.0f);
     robot.mass = other.mass = 0.0f;
-    robot.velocity = {10.0f, 0.0f};
+    robot.velocity = robot.arrivalVelocity = {10.0f, 0.0f};
     EXPECT_FALSE(robot.BounceOff(other));
     EXPECT_FALSE(robot.bounced);
     EXPECT_EQ(robot.carriedVelocity, sf::Vector2f());
@@ -393,7 +443,7 @@ TEST_F(RobotTest, TheMatchCopyKeepsFormEnergyAndSettingsButStartsAtRest)
 {
     robot.playerState = PlayerState::Tower;
     robot.energy = 17.0f;
-    robot.carriedVelocity = robot.velocity = {50.0f, 0.0f};
+    robot.carriedVelocity = robot.velocity = robot.arrivalVelocity = {50.0f, 0.0f};
     robot.turretBonus = 2.0f;
     robot.speedFactor = 1.5f;
     robot.idleTime = 3.0f;
@@ -405,6 +455,7 @@ TEST_F(RobotTest, TheMatchCopyKeepsFormEnergyAndSettingsButStartsAtRest)
     EXPECT_EQ(copy.maxSpeed, robot.maxSpeed);
     EXPECT_EQ(copy.velocity, sf::Vector2f());
     EXPECT_EQ(copy.carriedVelocity, sf::Vector2f());
+    EXPECT_EQ(copy.arrivalVelocity, sf::Vector2f()) << "came to its place at rest";
     EXPECT_EQ(copy.turretBonus, 0.0f);
     EXPECT_EQ(copy.idleTime, 0.0f);
     EXPECT_FALSE(copy.inactive);
