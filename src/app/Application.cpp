@@ -5,6 +5,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "app/HostSystem.h"
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
@@ -222,6 +223,12 @@ int Application::Start()
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings = playerSettings.Read(SettingsName).Section("Window");
     windowOverrides.ApplyTo(windowSettings);
+    std::string noDisplay;
+    if (!HostSystem::DisplayOpens(noDisplay))
+    {
+        std::cout << noDisplay << '\n';
+        return Fail("Error: Couldn't initalize RenderWindow!\n");
+    }
     window = CreateGameWindow(windowSettings);
     if (!window)
     {
