@@ -9,6 +9,7 @@
 #include "input/MouseState.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
+#include "players/DefinitionFiles.h"
 #include "players/Player.h"
 #include "state/StateManager.h"
 #include "world/EntityManager.h"
@@ -68,6 +69,8 @@ void StartMeny::Init()
         background.SetPicture(picture->Texture());
     }
     MakeStartBox();
+    // Robots join during play, when the data folder may have gone.
+    DefinitionFiles::ReadPlayers();
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));

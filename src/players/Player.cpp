@@ -9,6 +9,7 @@
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "players/Bullet.h"
+#include "players/DefinitionFiles.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 #include "world/EventSink.h"
@@ -395,8 +396,8 @@ void Player::OnCollision(Entity* other)
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
                                    sf::Vector2f position, Scene& scene)
 {
-    IniSection definition =
-        IniFile("Config/Players/Players.ini").Section("Player" + std::to_string(playerNumber));
+    IniSection definition = DefinitionFiles::Read(DefinitionFiles::PlayersPath)
+                                .Section("Player" + std::to_string(playerNumber));
     ContentManager* content = scene.GetContentManager();
     InputManager* input = scene.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;
@@ -429,7 +430,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
                               definition.Value("CircleAnimationSheet"), scene.GetWindow());
     player->core.muzzleOffset = sf::Vector2f(0.0f, 50.0f);
     // Every value of the namespaces file names a sheet; the first animation of a name wins.
-    for (const auto& [section, names] : IniFile(definition.Value("AnimationNamespacesFile")))
+    for (const auto& [section, names] :
+         DefinitionFiles::Read(definition.Value("AnimationNamespacesFile")))
     {
         for (const auto& [key, alias] : names)
         {
@@ -441,6 +443,7 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
         }
     }
     player->SetHealthBar(
-        LoadHealthBar(definition.Value("HealthBarDefinitionFile"), *content, scene.GetWindow()));
+        LoadHealthBar(DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile")), *content,
+                      scene.GetWindow()));
     return player;
 }

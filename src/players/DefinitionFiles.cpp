@@ -1,0 +1,49 @@
+#include "players/DefinitionFiles.h"
+
+#include "Core/GamePath.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+std::map<std::string, DefinitionFiles::Copy> DefinitionFiles::copies;
+
+IniFile DefinitionFiles::Read(const std::string& path, std::ostream& out)
+{
+    if (path.empty())
+    {
+        return {};
+    }
+    std::error_code error;
+    const std::string fullPath = std::filesystem::absolute(GamePath(path), error).string();
+    std::ifstream in(GamePath(path), std::ios::binary);
+    if (in)
+    {
+        Copy& copy = copies[fullPath];
+        copy.file = IniFile();
+        copy.file.Read(in);
+        copy.gone = false;
+        return copy.file;
+    }
+    const auto found = copies.find(fullPath);
+    if (found == copies.end())
+    {
+        return {};
+    }
+    if (!found->second.gone)
+    {
+        out << "Warning: " << path
+            << " cannot be read any more; robots are made from the copy read before.\n";
+        found->second.gone = true;
+    }
+    return found->second.file;
+}
+
+void DefinitionFiles::ReadPlayers(std::ostream& out)
+{
+    for (auto& [name, definition] : Read(PlayersPath, out))
+    {
+        Read(definition.Value("AnimationNamespacesFile"), out);
+        Read(definition.Value("HealthBarDefinitionFile"), out);
+    }
+}
