@@ -9,7 +9,6 @@
 #include "input/MouseState.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
-#include "players/DefinitionFiles.h"
 #include "players/Player.h"
 #include "state/StateManager.h"
 #include "world/EntityManager.h"
@@ -70,7 +69,7 @@ void StartMeny::Init()
     }
     MakeStartBox();
     // Robots join during play, when the data folder may have gone.
-    DefinitionFiles::ReadPlayers();
+    ReadPlayerDefinitions();
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));

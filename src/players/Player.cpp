@@ -1,6 +1,7 @@
 #include "players/Player.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "gui/GuiManager.h"
@@ -9,7 +10,6 @@
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "players/Bullet.h"
-#include "players/DefinitionFiles.h"
 #include "world/DeathZone.h"
 #include "world/EntityManager.h"
 #include "world/EventSink.h"
@@ -393,11 +393,25 @@ void Player::OnCollision(Entity* other)
     }
 }
 
+namespace
+{
+const char* const PlayersPath = "Config/Players/Players.ini";
+} // namespace
+
+void ReadPlayerDefinitions(std::ostream& out)
+{
+    for (auto& [name, definition] : DefinitionFiles::Read(PlayersPath, out))
+    {
+        DefinitionFiles::Read(definition.Value("AnimationNamespacesFile"), out);
+        DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile"), out);
+    }
+}
+
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
                                    sf::Vector2f position, Scene& scene)
 {
-    IniSection definition = DefinitionFiles::Read(DefinitionFiles::PlayersPath)
-                                .Section("Player" + std::to_string(playerNumber));
+    IniSection definition =
+        DefinitionFiles::Read(PlayersPath).Section("Player" + std::to_string(playerNumber));
     ContentManager* content = scene.GetContentManager();
     InputManager* input = scene.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;

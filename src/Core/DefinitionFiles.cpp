@@ -1,4 +1,4 @@
-#include "players/DefinitionFiles.h"
+#include "Core/DefinitionFiles.h"
 
 #include "Core/GamePath.h"
 
@@ -33,17 +33,8 @@ IniFile DefinitionFiles::Read(const std::string& path, std::ostream& out)
     if (!found->second.gone)
     {
         out << "Warning: " << path
-            << " cannot be read any more; robots are made from the copy read before.\n";
+            << " cannot be read any more; the game goes on with the copy read before.\n";
         found->second.gone = true;
     }
     return found->second.file;
-}
-
-void DefinitionFiles::ReadPlayers(std::ostream& out)
-{
-    for (auto& [name, definition] : Read(PlayersPath, out))
-    {
-        Read(definition.Value("AnimationNamespacesFile"), out);
-        Read(definition.Value("HealthBarDefinitionFile"), out);
-    }
 }
