@@ -84,11 +84,10 @@ TEST_F(DefinitionTest, RobotsJoiningAfterTheDataFolderWentAreMadeFromWhatWasRead
     }
     EXPECT_EQ(late->victoryName, "Two");
     // One line for each file gone, however many robots join.
-    EXPECT_EQ(said,
-              "Warning: Config/Players/Players.ini cannot be read any more; the game goes on "
-              "with the copy read before.\n"
-              "Warning: Config/Robot.ini cannot be read any more; the game goes on with the "
-              "copy read before.\n")
+    EXPECT_EQ(said, "Warning: Config/Players/Players.ini cannot be read any more; the game goes on "
+                    "with the copy read before.\n"
+                    "Warning: Config/Robot.ini cannot be read any more; the game goes on with the "
+                    "copy read before.\n")
         << said;
 }
 
