@@ -33,7 +33,8 @@ IniFile DefinitionFiles::Read(const std::string& path, std::ostream& out)
     if (!found->second.gone)
     {
         out << "Warning: " << path
-            << " cannot be read any more; the game goes on with the copy read before.\n";
+            << " cannot be read any more; the game goes on with the copy read before."
+            << std::endl; // said when it happens, whoever reads the game's output
         found->second.gone = true;
     }
     return found->second.file;
