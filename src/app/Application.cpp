@@ -6,6 +6,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "app/HostSystem.h"
 #include "app/WindowSettings.h"
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
@@ -197,6 +198,24 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     malloc_trim(0);
 }
 
+std::unique_ptr<sf::RenderWindow> Application::OpenWindow(const IniSection& windowSettings) const
+{
+    std::string noDisplay;
+    if (!HostSystem::DisplayOpens(noDisplay))
+    {
+        std::cout << noDisplay << '\n';
+        return nullptr;
+    }
+    const WindowSettings::Problem problem = WindowSettings::Check(windowSettings);
+    if (!problem.key.empty())
+    {
+        std::cout << playerSettings.Origin(SettingsName, "Window", problem.key).string() << ": "
+                  << problem.why << '\n';
+        return nullptr;
+    }
+    return CreateGameWindow(windowSettings);
+}
+
 int Application::Start()
 {
     ShareOneHeap();
@@ -233,13 +252,7 @@ int Application::Start()
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
     IniSection windowSettings = playerSettings.Read(SettingsName).Section("Window");
     windowOverrides.ApplyTo(windowSettings);
-    const WindowSettings::Problem problem = WindowSettings::Check(windowSettings);
-    if (!problem.key.empty())
-    {
-        std::cout << playerSettings.Origin(SettingsName, "Window", problem.key).string() << ": "
-                  << problem.why << '\n';
-    }
-    window = problem.key.empty() ? CreateGameWindow(windowSettings) : nullptr;
+    window = OpenWindow(windowSettings);
     if (!window)
     {
         return Fail("Error: Couldn't initalize RenderWindow!\n");

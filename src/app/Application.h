@@ -55,6 +55,9 @@ private:
     // The computer players' source joins the input manager's; `replay`: the mice are a script.
     void AddBots(bool replay);
     void ShutDown();
+    // The game window, or none after a line that says why: no display to open it on, or a
+    // window setting it cannot have (named with the file it came from).
+    std::unique_ptr<sf::RenderWindow> OpenWindow(const IniSection& windowSettings) const;
 
     // Keeps the music volume the player chooses for the next run.
     void SaveMusicVolume(float volume) const;

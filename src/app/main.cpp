@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DeviceCheck.h"
 #include "app/GameFolder.h"
+#include "app/HostSystem.h"
 #include "input/mousekit/MouseKit.h"
 #include "menu/StartMeny.h"
 
@@ -53,6 +54,7 @@ int CheckDevices(const CommandLine& command)
 
 int main(int argc, char* argv[])
 {
+    HostSystem::KeepRunningWithoutReader();
     const CommandLine command = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (command.action == CommandLine::Action::ListDevices)
     {

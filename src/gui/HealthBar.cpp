@@ -126,7 +126,12 @@ void HealthBar::CutBarToEnergy()
 std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, ContentManager& content,
                                          sf::RenderTarget* window)
 {
-    IniFile file(path);
+    return LoadHealthBar(IniFile(path), content, window);
+}
+
+std::unique_ptr<HealthBar> LoadHealthBar(IniFile file, ContentManager& content,
+                                         sf::RenderTarget* window)
+{
     IniSection& section = file.Section("HealthBar");
     const auto place = [&section](const std::string& keyX, const std::string& keyY)
     {

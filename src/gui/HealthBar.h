@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/IniFile.h"
 #include "gui/GuiElement.h"
 
 #include <memory>
@@ -66,4 +67,7 @@ private:
 // into `window`. A missing file gives an empty bar at (0, 0). Besides the
 // places, parts and "ShrinkLeft", the file may give "LongestBar" (see `longestBar`).
 std::unique_ptr<HealthBar> LoadHealthBar(const std::string& path, ContentManager& content,
+                                         sf::RenderTarget* window);
+// The same from a health-bar file already read.
+std::unique_ptr<HealthBar> LoadHealthBar(IniFile file, ContentManager& content,
                                          sf::RenderTarget* window);

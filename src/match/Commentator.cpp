@@ -1,6 +1,7 @@
 #include "match/Commentator.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
 #include "Core/IniFile.h"
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ void Commentator::Load(const std::string& path)
 {
     clips.clear();
     currentClip = nullptr;
-    for (const auto& [eventName, keys] : IniFile(path))
+    for (const auto& [eventName, keys] : DefinitionFiles::Read(path))
     {
         for (const auto& [alias, playerNumber] : keys)
         {

@@ -27,7 +27,8 @@ public:
     Commentator& operator=(const Commentator&) = delete;
     ~Commentator();
 
-    // Reads the clips of a commentator file; keys that name no loaded sound are skipped.
+    // Reads the clips of a commentator file, or of its last good copy once it has gone; keys
+    // that name no loaded sound are skipped.
     void Load(const std::string& path);
     void Play(const std::string& eventName, int playerNumber);
 

@@ -1,6 +1,7 @@
 #include "match/LevelLoader.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
 #include "Core/IniFile.h"
 #include "world/DecalManager.h"
 #include "world/EntityManager.h"
@@ -11,7 +12,7 @@
 
 LevelLoader::LevelSettings LevelLoader::LoadLevelSettings()
 {
-    IniFile file("Config/Gameplay.ini");
+    IniFile file = DefinitionFiles::Read("Config/Gameplay.ini");
     IniSection& level = file.Section("Level1");
     LevelSettings settings;
     settings.startTime = ToFloat(level.Value("StartTime"));
@@ -56,7 +57,7 @@ std::unique_ptr<Wall> MakeWall(Scene& scene, IniSection& section)
 
 void LevelLoader::LoadWalls(Scene& scene)
 {
-    IniFile file("Config/Level1Walls.txt");
+    IniFile file = DefinitionFiles::Read("Config/Level1Walls.txt");
     for (auto& [name, section] : file)
     {
         std::unique_ptr<Wall> wall = MakeWall(scene, section);
@@ -67,7 +68,7 @@ void LevelLoader::LoadWalls(Scene& scene)
 
 void LevelLoader::LoadDecals(Scene& scene)
 {
-    IniFile file("Config/Decals.ini");
+    IniFile file = DefinitionFiles::Read("Config/Decals.ini");
     for (auto& [name, section] : file)
     {
         const sf::Vector2f position(ToFloat(section.Value("PosX")), ToFloat(section.Value("PosY")));

@@ -6,7 +6,8 @@ class Scene;
 
 // Builds a match's arena from the level files: its timing and key points
 // ("Config/Gameplay.ini"), its walls ("Config/Level1Walls.txt") and its decals
-// ("Config/Decals.ini"). Each file is walked in the sorted order of its sections.
+// ("Config/Decals.ini"). Each file is walked in the sorted order of its sections; one that
+// has gone since it was last read gives its last good copy.
 class LevelLoader
 {
 public:

@@ -23,9 +23,18 @@ namespace
 // the box are looking.
 const sf::Vector2f CountdownPlace(1160.0f, 430.0f);
 constexpr unsigned int CountdownSize = 64;
-// The bot keys are named below the yard, between the menu's own lines.
-const sf::Vector2f BotHintPlace(960.0f, 1002.0f);
+// The bot keys are named below the yard, between the menu's own lines, as far from the
+// line above as from the one below.
+const sf::Vector2f BotHintPlace(960.0f, 1000.0f);
 constexpr unsigned int BotHintSize = 26;
+
+// "a normal bot", "an easy bot".
+std::string WithArticle(const std::string& word)
+{
+    const bool vowel =
+        !word.empty() && std::string("aeiou").find(word.front()) != std::string::npos;
+    return (vowel ? "an " : "a ") + word;
+}
 } // namespace
 
 StartMeny::StartMeny(BotTeam* botTeam) : bots(botTeam) {}
@@ -59,6 +68,8 @@ void StartMeny::Init()
         background.SetPicture(picture->Texture());
     }
     MakeStartBox();
+    // Robots join during play, when the data folder may have gone.
+    ReadPlayerDefinitions();
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));
@@ -105,7 +116,7 @@ BotYard StartMeny::Yard() const
 
 void StartMeny::ShowBotHint()
 {
-    botHint->setString("B: add a " + bots->LevelOfNext() +
+    botHint->setString("B: add " + WithArticle(bots->LevelOfNext()) +
                        " bot     N: remove a bot     L: bot level");
     ReadableText::CentreOn(*botHint, BotHintPlace);
 }

@@ -1,6 +1,7 @@
 #include "players/Player.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "gui/GuiManager.h"
@@ -393,11 +394,25 @@ void Player::OnCollision(Entity* other)
     }
 }
 
+namespace
+{
+const char* const PlayersPath = "Config/Players/Players.ini";
+} // namespace
+
+void ReadPlayerDefinitions(std::ostream& out)
+{
+    for (auto& [name, definition] : DefinitionFiles::Read(PlayersPath, out))
+    {
+        DefinitionFiles::Read(definition.Value("AnimationNamespacesFile"), out);
+        DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile"), out);
+    }
+}
+
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
                                    sf::Vector2f position, Scene& scene)
 {
     IniSection definition =
-        IniFile("Config/Players/Players.ini").Section("Player" + std::to_string(playerNumber));
+        DefinitionFiles::Read(PlayersPath).Section("Player" + std::to_string(playerNumber));
     ContentManager* content = scene.GetContentManager();
     InputManager* input = scene.GetInputManager();
     const ContentImage* mask = content ? content->GetImage("CollisionMap") : nullptr;
@@ -430,7 +445,8 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
                               definition.Value("CircleAnimationSheet"), scene.GetWindow());
     player->core.muzzleOffset = sf::Vector2f(0.0f, 50.0f);
     // Every value of the namespaces file names a sheet; the first animation of a name wins.
-    for (const auto& [section, names] : IniFile(definition.Value("AnimationNamespacesFile")))
+    for (const auto& [section, names] :
+         DefinitionFiles::Read(definition.Value("AnimationNamespacesFile")))
     {
         for (const auto& [key, alias] : names)
         {
@@ -442,6 +458,7 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
         }
     }
     player->SetHealthBar(
-        LoadHealthBar(definition.Value("HealthBarDefinitionFile"), *content, scene.GetWindow()));
+        LoadHealthBar(DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile")), *content,
+                      scene.GetWindow()));
     return player;
 }

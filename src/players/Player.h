@@ -5,8 +5,10 @@
 #include "world/CollisionMap.h"
 
 #include <SFML/Audio/Sound.hpp>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 class HealthBar;
@@ -100,3 +102,6 @@ private:
 // its animations, health bar and sounds, steered by mouse `mouseNumber`.
 std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mouseNumber,
                                    sf::Vector2f position, Scene& scene);
+// Reads every player definition and the files they name, so that robots that join later
+// have their copies even when the files have gone before the first of them joins.
+void ReadPlayerDefinitions(std::ostream& out = std::cout);

@@ -1,6 +1,7 @@
 #include "powerups/BasePowerUp.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
 #include "Core/IniFile.h"
 #include "gui/GuiManager.h"
 #include "players/Player.h"
@@ -94,10 +95,24 @@ void BasePowerUp::ShowPickUp()
     }
 }
 
+namespace
+{
+std::string DefinitionPath(const std::string& kind)
+{
+    return "Config/PowerUp/" + kind + ".ini";
+}
+} // namespace
+
+void BasePowerUp::ReadDefinitionFiles(const std::string& kind, std::ostream& out)
+{
+    IniSection section = DefinitionFiles::Read(DefinitionPath(kind), out).Section(kind);
+    DefinitionFiles::Read(section.Value("AnimationNamespacesFile"), out);
+}
+
 BasePowerUp::Definition BasePowerUp::ReadDefinition(Scene& scene, const std::string& kind,
                                                     const std::string& amountKey)
 {
-    IniSection section = IniFile("Config/PowerUp/" + kind + ".ini").Section(kind);
+    IniSection section = DefinitionFiles::Read(DefinitionPath(kind)).Section(kind);
     Definition definition;
     definition.rotation = ToFloat(section.Value("Rotation"));
     definition.layer = ToFloat(section.Value("Layer"));
@@ -122,7 +137,7 @@ void BasePowerUp::LoadAnimations(Scene& owner, const std::string& namespacesFile
     {
         return;
     }
-    for (const auto& [section, names] : IniFile(namespacesFile))
+    for (const auto& [section, names] : DefinitionFiles::Read(namespacesFile))
     {
         for (const auto& [key, alias] : names)
         {

@@ -3,7 +3,9 @@
 #include "world/AnimatedEntity.h"
 #include "world/CollisionMap.h"
 
+#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 class Player;
@@ -23,6 +25,10 @@ public:
     // The name of this kind's pick-up flash and sound: its animation Id, image alias and
     // sound alias.
     virtual std::string PickUpName() const = 0;
+
+    // Reads Config/PowerUp/<kind>.ini and the namespaces file it names, so that power-ups
+    // made later have their copies should the files go before the first of them is made.
+    static void ReadDefinitionFiles(const std::string& kind, std::ostream& out = std::cout);
 
     bool visible = false;
     float visibleTimer; // milliseconds left to be shown

@@ -14,7 +14,7 @@ EnergyPower::EnergyPower(sf::Vector2f startPosition, float startRotation, std::u
 
 std::unique_ptr<EnergyPower> EnergyPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<EnergyPower>(scene, at, "EnergyPower", "Amountofenergytoincrease");
+    return Make<EnergyPower>(scene, at, Name, "Amountofenergytoincrease");
 }
 
 void EnergyPower::GiveBonus(Player& taker)

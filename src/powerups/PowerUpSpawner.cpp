@@ -1,5 +1,6 @@
 #include "powerups/PowerUpSpawner.h"
 
+#include "Core/DefinitionFiles.h"
 #include "powerups/EnergyPower.h"
 #include "powerups/SpeedPower.h"
 #include "powerups/TurretPower.h"
@@ -40,8 +41,13 @@ bool SpotTaken(BasePowerUp& powerUp, const EntityManager& entities)
 } // namespace
 
 PowerUpSpawner::PowerUpSpawner(Scene& scene)
-    : arena(scene), settings("Config/PowerUp/PowerUpSetting.ini")
+    : arena(scene), settings(DefinitionFiles::Read("Config/PowerUp/PowerUpSetting.ini"))
 {
+    // Tokens are made during the match, when the data folder may have gone.
+    for (const char* kindName : {EnergyPower::Name, SpeedPower::Name, TurretPower::Name})
+    {
+        BasePowerUp::ReadDefinitionFiles(kindName);
+    }
     IniSection& general = settings.Section("Settings");
     spawnPointCount = ToInt(general.Value("TotalSpawnPoints"));
     startTimer = ToFloat(general.Value("StartTimer"));

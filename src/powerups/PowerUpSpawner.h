@@ -12,7 +12,8 @@ class Scene;
 class PowerUpSpawner
 {
 public:
-    // Reads Config/PowerUp/PowerUpSetting.ini once and starts waiting.
+    // Reads Config/PowerUp/PowerUpSetting.ini once, and the files of the kinds, and starts
+    // waiting.
     explicit PowerUpSpawner(Scene& arena);
     void Update(float frameTime);
 

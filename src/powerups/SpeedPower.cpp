@@ -14,7 +14,7 @@ SpeedPower::SpeedPower(sf::Vector2f startPosition, float startRotation, std::uin
 
 std::unique_ptr<SpeedPower> SpeedPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<SpeedPower>(scene, at, "SpeedPower", "Amountofspeedtoincrease");
+    return Make<SpeedPower>(scene, at, Name, "Amountofspeedtoincrease");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -12,6 +12,9 @@ public:
                Scene* scene, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                float amount);
 
+    // The kind's section, and its file's name in Config/PowerUp.
+    static constexpr const char* Name = "SpeedPower";
+
     // Made at `position` from Config/PowerUp/SpeedPower.ini, read anew every time.
     static std::unique_ptr<SpeedPower> Load(Scene& scene, sf::Vector2f position);
 

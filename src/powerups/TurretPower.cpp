@@ -14,7 +14,7 @@ TurretPower::TurretPower(sf::Vector2f startPosition, float startRotation, std::u
 
 std::unique_ptr<TurretPower> TurretPower::Load(Scene& scene, sf::Vector2f at)
 {
-    return Make<TurretPower>(scene, at, "TurretPower", "Amountofturretdamage");
+    return Make<TurretPower>(scene, at, Name, "Amountofturretdamage");
 }
 
 // The bonus lasts the rest of the match: the file's PowerUpEffectTime is not applied.

@@ -12,6 +12,9 @@ public:
                 Scene* scene, const CollisionMask* mask, sf::Vector2f pivot, float visibleTime,
                 float amount);
 
+    // The kind's section, and its file's name in Config/PowerUp.
+    static constexpr const char* Name = "TurretPower";
+
     // Made at `position` from Config/PowerUp/TurretPower.ini, read anew every time.
     static std::unique_ptr<TurretPower> Load(Scene& scene, sf::Vector2f position);
 

@@ -195,6 +195,57 @@ INSTANTIATE_TEST_SUITE_P(
                "tinkerfell: --fullscreen and --borderless cannot go together\n"
                "Try 'tinkerfell --help'.\n"}));
 
+struct ClosedOutput
+{
+    const char* what;
+    std::vector<std::string> arguments;
+    // Settings of a game folder the game plays from; none for an answer without one.
+    const char* settings;
+    // A window to quit with Escape once it shows the menu.
+    bool playsUntilEscape;
+    int exitCode;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClosedOutput& c)
+{
+    return out << c.what;
+}
+
+class GameWithClosedOutput : public ::testing::TestWithParam<ClosedOutput>
+{
+};
+
+// `tinkerfell | head -n1` and the like: the reader is gone before the game's first line.
+TEST_P(GameWithClosedOutput, EndsAsItWouldWithAReader)
+{
+    const ClosedOutput& c = GetParam();
+    TempFolder folder;
+    GameCommand command;
+    if (c.settings != nullptr)
+    {
+        command = InGameFolder(MakeGameFolder(folder.path, c.settings));
+    }
+    command.arguments.insert(command.arguments.end(), c.arguments.begin(), c.arguments.end());
+    command.outputClosed = true;
+    XDisplay x11;
+    GameProcess game(command);
+    if (c.playsUntilEscape)
+    {
+        ASSERT_TRUE(x11.IsOpen()) << "the tests need an X display";
+        const WindowId window = x11.WaitForWindow("Tinkerfell", 20s);
+        ASSERT_NE(window, 0u) << "the game ended before its window opened";
+        EXPECT_TRUE(x11.ShowsMenu(window, 60s));
+        x11.TapKey(window, EscapeKeysym);
+    }
+    EXPECT_EQ(game.Wait(20s), c.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, GameWithClosedOutput,
+    ::testing::Values(ClosedOutput{"help", {"--help"}, nullptr, false, 0},
+                      ClosedOutput{"failed start", {}, "[Window]\nFullscreen = 3\n", false, 255},
+                      ClosedOutput{"game", {}, Settings, true, 0}));
+
 struct WindowAsked
 {
     std::vector<std::string> arguments;

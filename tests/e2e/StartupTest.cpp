@@ -1,11 +1,13 @@
 // The built game as a whole process, on the virtual X display the tests run under.
 #include "support/ContentFixtures.h"
 #include "support/GameProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -62,6 +64,46 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStart{"width beyond any screen",
                      "[Window]\nScreenWidth=100000\nScreenHeight=100000\n",
                      "ScreenWidth must be a number of pixels from 1 to 16384, not '100000'"}));
+
+struct NoDisplay
+{
+    const char* what;
+    // DISPLAY for the game; none: unset.
+    std::optional<std::string> display;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoDisplay& c)
+{
+    return out << c.what;
+}
+
+class GameWithoutDisplay : public ::testing::TestWithParam<NoDisplay>
+{
+};
+
+// The scripted mice need no display, the window does: the game says why it cannot open
+// one and ends with the window error, the mouse list it printed before kept.
+TEST_P(GameWithoutDisplay, SaysSoAndFailsWithTheWindowError)
+{
+    TempFolder folder;
+    MakeGameFolder(folder.path, "[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n");
+    const ScopedEnvironment display("DISPLAY", GetParam().display);
+    GameProcess game(folder.path);
+    EXPECT_EQ(game.Wait(60s), 255);
+
+    const std::string& output = game.Output();
+    const std::string mice = "Mouse Devices: \n0: One\n1: Two\n";
+    const std::string complaint = "No display could be opened for the game's window: ";
+    EXPECT_EQ(output.rfind(mice + complaint, 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 5) << output;
+    ASSERT_GE(output.size(), std::string(WindowError).size());
+    EXPECT_EQ(output.substr(output.size() - std::string(WindowError).size()), WindowError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environment, GameWithoutDisplay,
+                         ::testing::Values(NoDisplay{"unset", std::nullopt},
+                                           NoDisplay{"no server", ":999"},
+                                           NoDisplay{"no such host", "nohost:0"}));
 
 struct NoMouse
 {

@@ -1,5 +1,6 @@
 #include "input/mousekit/MouseKit.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -79,5 +80,20 @@ TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Mouse kit: no mouse found: unknown backend \"gopher\\r\" in "
               "/home/p/.config/tinkerfell/MouseKit.ini (use auto, evdev, xinput2 or script)\n");
+}
+
+TEST(MouseKitChoice, ReasonsOfEveryBackendReadAsSentences)
+{
+    ScopedEnvironment noDisplay("DISPLAY", std::nullopt);
+    MouseKit kit(MouseKit::Settings{});
+    testing::internal::CaptureStdout();
+    const int count = kit.Init();
+    const std::string said = testing::internal::GetCapturedStdout();
+    if (count > 0)
+    {
+        GTEST_SKIP() << "this machine's mice can be read through evdev";
+    }
+    EXPECT_EQ(said.find(".;"), std::string::npos) << said;
+    EXPECT_NE(said.find(". No X11 display could be opened"), std::string::npos) << said;
 }
 } // namespace

@@ -271,6 +271,29 @@ TEST_F(XInput2BackendTest, UnpluggedMouseDisconnectsOnceAndALateOneTakesTheNextN
     EXPECT_EQ(backend.DeviceName(count + 1), again.Name(0));
 }
 
+TEST_F(XInput2BackendTest, MouseWhoseIdWasGivenTwiceBetweenTwoPollsArrivesOnce)
+{
+    XInput2Backend backend(true);
+    const int count = backend.Init();
+    // Plugged and pulled before the game looks: the server gives its ids to the next mouse.
+    VirtualMice brief(1, "brief");
+    ASSERT_TRUE(brief.Ready());
+    const int briefId = brief.XId(0);
+    brief.Unplug(0);
+    VirtualMice reused(1, "reused");
+    ASSERT_TRUE(reused.Ready());
+    ASSERT_EQ(reused.XId(0), briefId) << "the X server gave the pulled mouse's id to no other";
+
+    reused.Move(0, 7, 0);
+    const std::vector<MouseEvent> expected = {{Kind::Connect, count, 0, 0},
+                                              {Kind::RelativeMotion, count, 0, 7}};
+    EXPECT_EQ(CollectUntil(backend, expected.back()), expected);
+    EXPECT_EQ(backend.DeviceName(count), reused.Name(0));
+    reused.Unplug(0);
+    const MouseEvent gone{Kind::Disconnect, count, 0, 0};
+    EXPECT_EQ(CollectUntil(backend, gone), std::vector<MouseEvent>{gone});
+}
+
 // The X server's own mouse, which a player can switch off and on again; it is left switched
 // on whatever the test finds.
 class ServerMouse

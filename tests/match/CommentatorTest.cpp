@@ -100,6 +100,28 @@ TEST_F(CommentatorTest, AClipAskedForWhileAnotherPlaysIsDropped)
     EXPECT_EQ(commentator.CurrentClip()->sound.getStatus(), sf::Sound::Playing);
 }
 
+TEST_F(CommentatorTest, TheNextMatchsCommentatorHasTheClipsReadBeforeTheDataFolderWent)
+{
+    folder.Write("Config/Lines.ini", "[GameStarted]\nstart = -1\n[Hit]\nb_one = 1\n");
+    Commentator(&content).Load("Config/Lines.ini");
+    std::filesystem::remove_all(folder.path / "Config");
+
+    testing::internal::CaptureStdout();
+    for (int match = 2; match <= 3; ++match)
+    {
+        Commentator commentator(&content);
+        commentator.Load("Config/Lines.ini");
+        ASSERT_EQ(commentator.Clips("Hit").size(), 1u) << match;
+        EXPECT_EQ(commentator.Clips("Hit")[0]->playerNumber, 1);
+        commentator.Play("GameStarted", -1);
+        ASSERT_NE(commentator.CurrentClip(), nullptr) << match;
+        EXPECT_EQ(commentator.CurrentClip()->sound.getBuffer(), content.GetSoundBuffer("start"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Config/Lines.ini cannot be read any more; the game goes on with the copy "
+              "read before.\n");
+}
+
 TEST_F(CommentatorTest, KeysNamingNoSoundAreSkippedAndEachLoadStartsAfresh)
 {
     folder.Write("Config/Old.ini", "[GameStarted]\nstart = -1\n");

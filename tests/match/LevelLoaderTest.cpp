@@ -238,6 +238,50 @@ TEST_F(LevelFiles, LevelSettingsAndMissingFiles)
     EXPECT_EQ(level.fieldMiddle, sf::Vector2f(960, 540));
 }
 
+TEST_F(LevelFiles, TheNextMatchIsBuiltFromTheLevelReadBeforeTheDataFolderWent)
+{
+    folder.Write("Config/Gameplay.ini",
+                 "[Level1]\nStartTime = 2500\nplayerSpawnX = 960\nplayerSpawnY = 500\n"
+                 "FieldMiddleX = 900\nFieldMiddleY = 540\n");
+    folder.Write("Config/Level1Walls.txt",
+                 "[w]\npositionX = 100\npositionY = 50\nSpriteSheetID = walls\n"
+                 "CollisionImageID = block_mask\nImageID = block\n");
+    folder.Write("Config/Decals.ini", "[d]\nAnimation = block\nSpriteSheet = walls\nPosX = 3\n"
+                                      "PosY = 4\n");
+    LevelLoader::LoadLevelSettings();
+    LevelLoader::LoadWalls(*state.GetScene());
+    LevelLoader::LoadDecals(*state.GetScene());
+    std::filesystem::remove_all(folder.path / "Config");
+
+    testing::internal::CaptureStdout();
+    for (int match = 2; match <= 3; ++match)
+    {
+        SCOPED_TRACE(match);
+        ArenaState next;
+        next.Initialize(&stateManager, &window, &content, &input);
+        const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings();
+        EXPECT_FLOAT_EQ(level.startTime, 2500.0f);
+        EXPECT_EQ(level.playerSpawnX, 960);
+        EXPECT_EQ(level.playerSpawnY, 500);
+        EXPECT_EQ(level.fieldMiddle, sf::Vector2f(900, 540));
+        LevelLoader::LoadWalls(*next.GetScene());
+        LevelLoader::LoadDecals(*next.GetScene());
+        const auto& walls = next.GetEntityManager()->GetEntities();
+        ASSERT_EQ(walls.size(), 1u);
+        EXPECT_EQ(walls[0]->position, sf::Vector2f(100, 50));
+        Pebble on({100, 50});
+        EXPECT_TRUE(PixelOverlap(&on, walls[0])) << "a wall that stops robots";
+        const auto& decals = next.GetDecalManager()->GetDecals();
+        ASSERT_EQ(decals.size(), 1u);
+        EXPECT_EQ(decals[0]->position, sf::Vector2f(3, 4));
+    }
+    const std::string goesOn = " cannot be read any more; the game goes on with the copy read "
+                               "before.\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Warning: Config/Gameplay.ini" + goesOn + "Warning: Config/Level1Walls.txt" + goesOn +
+                  "Warning: Config/Decals.ini" + goesOn);
+}
+
 TEST_F(LevelFiles, DeathZoneKillsWhereItsMaskIsBlack)
 {
     sf::Image picture;

@@ -101,6 +101,9 @@ TEST_F(BotMenuTest, KeysAddAndRemoveBotsWhoseRobotsJoinLikeAPersons)
     EXPECT_EQ(Menu()->GetBotHint()->getString(),
               "B: add a hard bot     N: remove a bot     L: bot level");
     Key(sf::Keyboard::B);
+    Key(sf::Keyboard::L);
+    EXPECT_EQ(Menu()->GetBotHint()->getString(),
+              "B: add an easy bot     N: remove a bot     L: bot level");
     Frames(3);
     const std::vector<Player*> joined = Menu()->JoinedPlayers();
     ASSERT_EQ(joined.size(), 2u);

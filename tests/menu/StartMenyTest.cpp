@@ -62,6 +62,22 @@ TEST_F(MenuTest, OnlySidewaysMotionJoins)
     EXPECT_TRUE(menu.JoinedPlayers()[0]->Has(EntityFlags::Active));
 }
 
+TEST_F(MenuTest, TheFirstRobotToJoinAfterTheDataFolderWentIsWhole)
+{
+    std::filesystem::remove_all(folder.path / "Config");
+    testing::internal::CaptureStdout();
+    Sideways(0);
+    menu.Update(10.0f);
+    const std::string said = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(menu.JoinedPlayers().size(), 1u);
+    const Player& robot = *menu.JoinedPlayers()[0];
+    EXPECT_EQ(robot.victoryName, "Green");
+    EXPECT_GT(robot.animations.size(), 0u) << "a visible robot";
+    EXPECT_GT(robot.core.maxSpeed, 0.0f) << "a robot that can move";
+    EXPECT_EQ(said.rfind("Warning: Config/Players/Players.ini cannot be read any more", 0), 0u)
+        << said;
+}
+
 TEST_F(MenuTest, MiceMovedInOneFrameJoinInMouseOrderWithTheLowestFreeNumbers)
 {
     Sideways(2);

@@ -65,6 +65,32 @@ TEST_F(DefinitionTest, TheEarlierNamespaceWinsAName)
     EXPECT_EQ(robot->FindAnimation("Roll_W")->GetFrameCount(), 2);
 }
 
+TEST_F(DefinitionTest, RobotsJoiningAfterTheDataFolderWentAreMadeFromWhatWasReadBefore)
+{
+    const auto before = LoadPlayer(0, 0, 0, {100.0f, 200.0f}, *arena.GetScene());
+    std::filesystem::remove_all(folder.path / "Config");
+    testing::internal::CaptureStdout();
+    // Player 2 never joined before, but its definition is in the same file.
+    const auto late = LoadPlayer(0, 2, 0, {100.0f, 200.0f}, *arena.GetScene());
+    const auto again = LoadPlayer(0, 0, 0, {100.0f, 200.0f}, *arena.GetScene());
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    for (const Player* robot : {late.get(), again.get()})
+    {
+        EXPECT_EQ(robot->animationName, before->animationName);
+        EXPECT_EQ(robot->animations.size(), before->animations.size()) << "a visible robot";
+        EXPECT_EQ(robot->core.maxSpeed, before->core.maxSpeed) << "a robot that can move";
+        EXPECT_EQ(robot->core.acceleration, before->core.acceleration);
+    }
+    EXPECT_EQ(late->victoryName, "Two");
+    // One line for each file gone, however many robots join.
+    EXPECT_EQ(said, "Warning: Config/Players/Players.ini cannot be read any more; the game goes on "
+                    "with the copy read before.\n"
+                    "Warning: Config/Robot.ini cannot be read any more; the game goes on with the "
+                    "copy read before.\n")
+        << said;
+}
+
 TEST_F(DefinitionTest, AMissingMouseMakesARobotThatIgnoresInput)
 {
     auto robot = LoadPlayer(0, 0, 7, {100.0f, 200.0f}, *arena.GetScene());

@@ -187,6 +187,47 @@ TEST_F(PowerUpTest, LoadReadsItsKindsFile)
     }
 }
 
+TEST_F(PowerUpTest, TokensMadeAfterTheDataFolderWentAreMadeFromWhatWasReadBefore)
+{
+    for (const PowerUpKind& kind : PowerUpKinds)
+    {
+        WriteDefinition(kind, "Rotation = 30\nLayer = 2\nCollisionMapIMG = token_mask\n"
+                              "PivotX = 3\nPivotY = 4\nPowerUpVisibleTimer = 700\n" +
+                                  std::string(kind.amountKey) +
+                                  " = 1.5\nAnimationNamespacesFile = Config/PowerUp/Tokens.ini\n");
+        kind.load(*arena.GetScene(), Middle);
+    }
+    std::filesystem::remove_all(folder.path / "Config");
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const PowerUpKind& kind : PowerUpKinds)
+        {
+            auto token = kind.load(*arena.GetScene(), Middle);
+            EXPECT_EQ(token->rotation, 30.0f) << kind.name;
+            EXPECT_EQ(token->layer, 2.0f) << kind.name;
+            EXPECT_EQ(token->GetMask(), &content.GetImage("token_mask")->Mask()) << kind.name;
+            EXPECT_EQ(token->GetPivot(), sf::Vector2f(3.0f, 4.0f)) << kind.name;
+            EXPECT_EQ(token->visibleTimer, 700.0f) << kind.name;
+            token->Update(10.0f);
+            EXPECT_TRUE(Drawn(*token)) << kind.name << " is seen";
+
+            auto robot = Robot();
+            const float before = kind.bonus(*robot);
+            token->OnCollision(robot.get());
+            EXPECT_FLOAT_EQ(kind.bonus(*robot), before + 1.5f) << kind.name;
+        }
+    }
+    // One line for each file gone, however many tokens are made.
+    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string goesOn = " cannot be read any more; the game goes on with the copy read "
+                               "before.\n";
+    EXPECT_EQ(said, "Warning: Config/PowerUp/EnergyPower.ini" + goesOn +
+                        "Warning: Config/PowerUp/Tokens.ini" + goesOn +
+                        "Warning: Config/PowerUp/SpeedPower.ini" + goesOn +
+                        "Warning: Config/PowerUp/TurretPower.ini" + goesOn);
+}
+
 TEST_F(PowerUpTest, AFileWithoutValuesGivesATokenThatExpiresAtOnceAndGivesNothing)
 {
     for (const PowerUpKind& kind : PowerUpKinds)

@@ -38,6 +38,39 @@ TEST_F(SpawnerTest, TriesOneUpdateAfterTheWaitRunsOutAndWaitsAfreshEachTime)
     }
 }
 
+TEST_F(SpawnerTest, TheMatchsTokensAreWholeWhenTheDataFolderGoesBeforeTheFirstIsMade)
+{
+    WriteSettings(1, 0.0f, {Spot});
+    PowerUpSpawner spawner(*arena.GetScene());
+    std::filesystem::remove_all(folder.path / "Config");
+    testing::internal::CaptureStdout();
+    int made = 0;
+    for (int update = 1; update <= 6; ++update)
+    {
+        spawner.Update(10.0f);
+        for (Entity* entity : Entities().GetEntities())
+        {
+            auto* token = dynamic_cast<BasePowerUp*>(entity);
+            if (!token)
+            {
+                continue;
+            }
+            ++made;
+            EXPECT_EQ(token->position, Spot);
+            EXPECT_NE(token->GetMask(), nullptr) << "a token that can be taken";
+            EXPECT_EQ(token->visibleTimer, 5000.0f);
+            token->Update(10.0f);
+            EXPECT_TRUE(Drawn(*token)) << "a token that is seen";
+        }
+        Entities().Clear();
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(made, 3);
+    EXPECT_NE(said.find("Warning: Config/PowerUp/Tokens.ini cannot be read any more"),
+              std::string::npos)
+        << said;
+}
+
 TEST_F(SpawnerTest, AnythingOnTheSpawnPointRefusesTheTokenAndTheWaitStartsAgain)
 {
     struct Case

@@ -90,6 +90,11 @@ GameProcess::GameProcess(const GameCommand& command, ErrorStream errorStream,
     {
         return;
     }
+    if (command.outputClosed)
+    {
+        close(fds[0]);
+        fds[0] = -1;
+    }
     if (errorStream == ErrorStream::Collected && pipe2(errorFds, O_CLOEXEC) != 0)
     {
         close(fds[0]);
@@ -122,7 +127,10 @@ GameProcess::GameProcess(const GameCommand& command, ErrorStream errorStream,
     }
     close(fds[1]);
     outputPipe = fds[0];
-    fcntl(outputPipe, F_SETFL, O_NONBLOCK);
+    if (outputPipe >= 0)
+    {
+        fcntl(outputPipe, F_SETFL, O_NONBLOCK);
+    }
     if (errorFds[1] >= 0)
     {
         close(errorFds[1]);

@@ -27,6 +27,9 @@ struct GameCommand
     std::filesystem::path workingDirectory = ".";
     // The folder the game takes as XDG_CONFIG_HOME; when empty, the test's own.
     std::filesystem::path configHome;
+    // The game's standard output is a pipe that nobody reads, closed before the game starts
+    // (as `tinkerfell | true` leaves it); nothing is collected then.
+    bool outputClosed = false;
 };
 
 // The built game playing from a game folder of the test's own (it is named with --data),

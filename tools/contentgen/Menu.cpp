@@ -65,7 +65,7 @@ bool Menu::Background(const fs::path& file)
                       sf::Color(180, 220, 250));
     plain.DrawCentred(canvas, "Roll onto the START box to begin the match", 36, 960, 960,
                       sf::Color(140, 170, 200));
-    plain.DrawCentred(canvas, "Esc quits    Q frees the cursor    keypad +/- music", 26, 960, 1040,
+    plain.DrawCentred(canvas, "Esc quits    Q frees the cursor    keypad +/- music", 26, 960, 1056,
                       sf::Color(110, 120, 150));
     return canvas.Save(file.string());
 }

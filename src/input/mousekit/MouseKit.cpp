@@ -7,6 +7,25 @@
 
 #include <iostream>
 
+namespace
+{
+// The backends' reasons are sentences of their own; one that is not (no full stop at its
+// end) is set off from the next by a semicolon.
+void AddReason(std::string& reasons, const std::string& why)
+{
+    if (why.empty())
+    {
+        return;
+    }
+    if (!reasons.empty())
+    {
+        const char last = reasons.back();
+        reasons += (last == '.' || last == '!' || last == '?') ? " " : "; ";
+    }
+    reasons += why;
+}
+} // namespace
+
 MouseKit::Settings MouseKit::ReadSettings(IniFile file)
 {
     IniSection& section = file.Section("MouseKit");
@@ -35,12 +54,8 @@ int MouseKit::TryBackend(std::unique_ptr<MouseBackend> candidate)
         backend = std::move(candidate);
         return count;
     }
-    const std::string why = candidate->Diagnosis();
+    AddReason(diagnosis, candidate->Diagnosis());
     candidate->Quit();
-    if (!why.empty())
-    {
-        diagnosis += (diagnosis.empty() ? "" : "; ") + why;
-    }
     return 0;
 }
 

@@ -370,6 +370,7 @@ void XInput2Backend::SelectEvents()
 void XInput2Backend::FindMice()
 {
     int count = 0;
+    listedAt = NextRequest(display);
     XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
     if (!devices)
     {
@@ -379,22 +380,19 @@ void XInput2Backend::FindMice()
     BeginQuietErrors(display);
     for (int i = 0; i < count; ++i)
     {
-        AddIfMouse(&devices[i]);
+        if (IsMouse(display, devices[i], includeVirtual))
+        {
+            AddMouse(&devices[i], ids.Holder(devices[i].deviceid));
+        }
     }
     EndQuietErrors(display);
     XIFreeDeviceInfo(devices);
 }
 
-bool XInput2Backend::AddIfMouse(const void* info)
+void XInput2Backend::AddMouse(const void* info, const XDeviceIds::Device& device)
 {
-    const auto& device = *static_cast<const XIDeviceInfo*>(info);
-    if (!IsMouse(display, device, includeVirtual))
-    {
-        return false;
-    }
-    mice.push_back(
-        {device.deviceid, device.name, false, {IsAbsolute(device, 0), IsAbsolute(device, 1)}});
-    return true;
+    const auto& listed = *static_cast<const XIDeviceInfo*>(info);
+    mice.push_back({device, listed.name, false, {IsAbsolute(listed, 0), IsAbsolute(listed, 1)}});
 }
 
 std::string XInput2Backend::DeviceName(int device) const
@@ -409,11 +407,19 @@ std::string XInput2Backend::DeviceName(int device) const
 
 bool XInput2Backend::Poll(MouseEvent& event)
 {
-    // What Xlib has already read is taken first: asking the server's socket costs system
-    // calls, once per batch rather than once per event.
-    while (queue.empty() && display && (XQLength(display) > 0 || XPending(display) > 0))
+    while (queue.empty() && display)
     {
-        ReadOneEvent();
+        if (pending.empty())
+        {
+            ReadWaiting();
+        }
+        if (pending.empty())
+        {
+            break;
+        }
+        const Pending input = pending.front();
+        pending.pop_front();
+        Handle(input);
     }
     if (queue.empty())
     {
@@ -422,6 +428,18 @@ bool XInput2Backend::Poll(MouseEvent& event)
     event = queue.front();
     queue.pop_front();
     return true;
+}
+
+// Everything is read before anything is handled: whether a device that arrived is still
+// there can only be told from the events that came after its arrival.
+void XInput2Backend::ReadWaiting()
+{
+    // What Xlib has already read is taken first: asking the server's socket costs system
+    // calls, once per batch rather than once per event.
+    while (XQLength(display) > 0 || XPending(display) > 0)
+    {
+        ReadOneEvent();
+    }
 }
 
 void XInput2Backend::ReadOneEvent()
@@ -434,18 +452,22 @@ void XInput2Backend::ReadOneEvent()
     {
         return;
     }
-    if (cookie.evtype == XI_HierarchyChanged)
+    // What the server sent before the mouse list was asked for, the list already shows.
+    if (cookie.serial >= listedAt)
     {
-        OnHierarchyEvent(cookie.data);
-    }
-    else
-    {
-        OnRawEvent(cookie.evtype, cookie.data);
+        if (cookie.evtype == XI_HierarchyChanged)
+        {
+            ReadHierarchyEvent(cookie.data);
+        }
+        else
+        {
+            ReadRawEvent(cookie.evtype, cookie.data);
+        }
     }
     XFreeEventData(display, &cookie);
 }
 
-void XInput2Backend::OnRawEvent(int type, const void* data)
+void XInput2Backend::ReadRawEvent(int type, const void* data)
 {
     const auto& raw = *static_cast<const XIRawEvent*>(data);
     // Each raw event comes twice: from the mouse and from the master it is attached to.
@@ -453,53 +475,78 @@ void XInput2Backend::OnRawEvent(int type, const void* data)
     {
         return;
     }
-    const int number = MouseNumber(raw.deviceid);
+    Pending input;
+    input.device = ids.Holder(raw.deviceid);
+    input.type = type;
+    input.detail = raw.detail;
+    input.flags = raw.flags;
+    for (std::size_t axis = 0; axis < input.axis.size(); ++axis)
+    {
+        input.hasAxis[axis] = ReadAxis(raw, static_cast<int>(axis), input.axis[axis]);
+    }
+    pending.push_back(input);
+}
+
+void XInput2Backend::ReadHierarchyEvent(const void* data)
+{
+    const auto& event = *static_cast<const XIHierarchyEvent*>(data);
+    for (int i = 0; event.info && i < event.num_info; ++i)
+    {
+        Pending input;
+        const XDeviceIds::Change change =
+            ids.Read(event.info[i].deviceid, event.info[i].flags, input.device);
+        if (change != XDeviceIds::Change::Unchanged)
+        {
+            input.what = change == XDeviceIds::Change::Arrived ? Pending::What::Arrival
+                                                               : Pending::What::Departure;
+            pending.push_back(input);
+        }
+    }
+}
+
+void XInput2Backend::Handle(const Pending& input)
+{
+    switch (input.what)
+    {
+    case Pending::What::Raw:
+        OnRawEvent(input);
+        break;
+    case Pending::What::Arrival:
+        OnDeviceArrived(input.device);
+        break;
+    case Pending::What::Departure:
+        OnDeviceGone(input.device);
+        break;
+    }
+}
+
+void XInput2Backend::OnRawEvent(const Pending& raw)
+{
+    const int number = MouseNumber(raw.device);
     if (number < 0)
     {
         return;
     }
     const bool emulated = (raw.flags & XIPointerEmulated) != 0;
-    if (type == XI_RawMotion && !emulated)
+    if (raw.type == XI_RawMotion && !emulated)
     {
-        double value = 0.0;
-        for (int axis = 0; axis < 2; ++axis)
+        for (std::size_t axis = 0; axis < raw.axis.size(); ++axis)
         {
-            if (ReadAxis(raw, axis, value))
+            if (raw.hasAxis[axis])
             {
-                OnMotion(number, axis, value);
+                OnMotion(number, static_cast<int>(axis), raw.axis[axis]);
             }
         }
     }
-    else if (type == XI_RawButtonPress || type == XI_RawButtonRelease)
+    else if (raw.type == XI_RawButtonPress || raw.type == XI_RawButtonRelease)
     {
-        OnButton(number, raw.detail, type == XI_RawButtonPress, emulated);
+        OnButton(number, raw.detail, raw.type == XI_RawButtonPress, emulated);
     }
 }
 
-void XInput2Backend::OnHierarchyEvent(const void* data)
+void XInput2Backend::OnDeviceGone(const XDeviceIds::Device& device)
 {
-    const auto& event = *static_cast<const XIHierarchyEvent*>(data);
-    for (int i = 0; event.info && i < event.num_info; ++i)
-    {
-        OnDeviceChange(event.info[i].deviceid, event.info[i].flags);
-    }
-}
-
-void XInput2Backend::OnDeviceChange(int deviceId, int flags)
-{
-    if ((flags & (XISlaveRemoved | XIDeviceDisabled)) != 0)
-    {
-        OnDeviceGone(deviceId);
-    }
-    else if ((flags & (XISlaveAdded | XIDeviceEnabled)) != 0)
-    {
-        OnDeviceArrived(deviceId);
-    }
-}
-
-void XInput2Backend::OnDeviceGone(int deviceId)
-{
-    const int number = MouseNumber(deviceId);
+    const int number = MouseNumber(device);
     if (number < 0)
     {
         return;
@@ -510,26 +557,31 @@ void XInput2Backend::OnDeviceGone(int deviceId)
 
 // A new device comes as "added" and then "enabled", or with both at once when the server
 // had enabled it before we look: it is asked for as it is now, and one that is already
-// a mouse of ours is not counted again. Under XWayland every mouse moves the one merged
-// pointer, so a device appearing there brings no robot of its own.
-void XInput2Backend::OnDeviceArrived(int deviceId)
+// a mouse of ours is not counted again. The server answers about whichever device has the
+// id when the question reaches it: a device removed since (the events sent before the
+// answer say so) is left out, and the one that took its id arrives on its own. Under
+// XWayland every mouse moves the one merged pointer, so a device appearing there brings no
+// robot of its own.
+void XInput2Backend::OnDeviceArrived(const XDeviceIds::Device& device)
 {
-    if (xwayland || MouseNumber(deviceId) >= 0)
+    if (xwayland || MouseNumber(device) >= 0 || !ids.StillThere(device))
     {
         return;
     }
     int count = 0;
     BeginQuietErrors(display);
-    XIDeviceInfo* devices = XIQueryDevice(display, deviceId, &count);
-    const bool added = devices && count == 1 && AddIfMouse(devices);
+    XIDeviceInfo* devices = XIQueryDevice(display, device.id, &count);
+    const bool mouse = devices && count == 1 && IsMouse(display, devices[0], includeVirtual);
     EndQuietErrors(display);
+    ReadWaiting();
+    if (mouse && ids.StillThere(device))
+    {
+        AddMouse(devices, device);
+        queue.push_back({MouseEventKind::Connect, static_cast<int>(mice.size()) - 1, 0, 0});
+    }
     if (devices)
     {
         XIFreeDeviceInfo(devices);
-    }
-    if (added)
-    {
-        queue.push_back({MouseEventKind::Connect, static_cast<int>(mice.size()) - 1, 0, 0});
     }
 }
 
@@ -576,13 +628,12 @@ void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulate
     }
 }
 
-int XInput2Backend::MouseNumber(int deviceId) const
+int XInput2Backend::MouseNumber(const XDeviceIds::Device& device) const
 {
-    // A device id comes back when a device is enabled again or the server reuses it, but
-    // only one mouse with that id is ever live.
+    // A device switched on again is a mouse of a new number: only one of its mice is live.
     for (std::size_t i = 0; i < mice.size(); ++i)
     {
-        if (mice[i].id == deviceId && !mice[i].gone)
+        if (mice[i].device == device && !mice[i].gone)
         {
             return static_cast<int>(i);
         }
@@ -593,7 +644,10 @@ int XInput2Backend::MouseNumber(int deviceId) const
 void XInput2Backend::Quit()
 {
     queue.clear();
+    pending.clear();
     mice.clear();
+    ids.Reset();
+    listedAt = 0;
     if (display)
     {
         XCloseDisplay(display);

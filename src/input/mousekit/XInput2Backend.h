@@ -2,6 +2,7 @@
 
 #include "input/DeviceSurvey.h"
 #include "input/mousekit/MouseBackend.h"
+#include "input/mousekit/XDeviceIds.h"
 
 #include <array>
 #include <deque>
@@ -16,7 +17,8 @@ struct _XDisplay;
 // depends on the window's, and as the raw events are taken from the root window they
 // keep coming while the game's window is not focused. A mouse plugged in later (or
 // enabled again) is picked up from the server's device hierarchy events under the next
-// number.
+// number; as the server reuses the ids of devices that are gone, every device is known by
+// its id and when it got it (XDeviceIds), never by its id alone.
 class XInput2Backend : public MouseBackend
 {
 public:
@@ -44,34 +46,60 @@ public:
 private:
     struct Mouse
     {
-        int id = 0; // the X device id
+        XDeviceIds::Device device;
         std::string name;
         bool gone = false;
         std::array<bool, 2> absolute{};
         std::array<double, 2> remainder{}; // motion below one count, kept for the next event
     };
 
+    // An event read from the server and not yet handled: raw input of a device, or a device
+    // arriving or going, as the hierarchy event said.
+    struct Pending
+    {
+        enum class What
+        {
+            Raw,
+            Arrival,
+            Departure,
+        };
+        What what = What::Raw;
+        XDeviceIds::Device device;
+        int type = 0; // of a raw event
+        int detail = 0;
+        int flags = 0;
+        std::array<bool, 2> hasAxis{};
+        std::array<double, 2> axis{};
+    };
+
     bool Connect();
     bool HasUsableXInput();
     void FindMice();
-    // Takes the device (an XIDeviceInfo) as the next mouse when it counts as one.
-    bool AddIfMouse(const void* info);
+    // Takes the device, listed as `info` (an XIDeviceInfo), as the next mouse.
+    void AddMouse(const void* info, const XDeviceIds::Device& device);
     void SelectEvents();
+    // Reads every event the server has sent so far into `pending`.
+    void ReadWaiting();
     void ReadOneEvent();
-    void OnRawEvent(int type, const void* data);
-    void OnHierarchyEvent(const void* data);
-    void OnDeviceChange(int deviceId, int flags);
-    void OnDeviceGone(int deviceId);
-    void OnDeviceArrived(int deviceId);
+    void ReadRawEvent(int type, const void* data);
+    void ReadHierarchyEvent(const void* data);
+    void Handle(const Pending& input);
+    void OnRawEvent(const Pending& raw);
+    void OnDeviceGone(const XDeviceIds::Device& device);
+    void OnDeviceArrived(const XDeviceIds::Device& device);
     void OnMotion(int number, int axis, double value);
     void OnButton(int number, int button, bool pressed, bool emulated);
-    int MouseNumber(int deviceId) const;
+    int MouseNumber(const XDeviceIds::Device& device) const;
 
     bool includeVirtual;
     _XDisplay* display = nullptr;
     int xinputOpcode = 0;
     bool xwayland = false;
     std::string diagnosis;
+    // Events the server sent before this request were answered by the mouse list already.
+    unsigned long listedAt = 0;
+    XDeviceIds ids;
     std::vector<Mouse> mice;
+    std::deque<Pending> pending;
     std::deque<MouseEvent> queue;
 };
