@@ -5,6 +5,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "app/HeapTuning.h"
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
@@ -70,15 +71,6 @@ void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
         window.draw(sf::Sprite(screen->Texture()));
     }
     window.display();
-}
-
-// Pictures are decoded on worker threads, each of which the C library gives a heap of its
-// own; what the workers free stays in their heaps, tens of megabytes for the whole run. With
-// one heap for all threads that room is used again. (A fixed threshold for blocks of their
-// own would give back even more, but makes start-up take far longer.)
-void ShareOneHeap()
-{
-    mallopt(M_ARENA_MAX, 1);
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -191,7 +183,7 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
 
 int Application::Start()
 {
-    ShareOneHeap();
+    HeapTuning::Apply();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {
