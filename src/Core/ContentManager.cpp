@@ -4,6 +4,7 @@
 #include "Core/ContentList.h"
 #include "Core/GamePath.h"
 #include "Core/SoundDevice.h"
+#include "Core/WaveFile.h"
 
 #include <fstream>
 #include <iostream>
@@ -116,7 +117,12 @@ bool ContentManager::LoadSound(const std::string& alias, const std::string& path
     if (soundBuffers.count(alias) == 0)
     {
         auto buffer = std::make_unique<sf::SoundBuffer>();
-        if (!buffer->loadFromFile(GamePath(path)))
+        const std::string file = GamePath(path);
+        WaveFile wave;
+        if (!(wave.Read(file)
+                  ? buffer->loadFromSamples(wave.Samples().data(), wave.Samples().size(),
+                                            wave.Channels(), wave.SampleRate())
+                  : buffer->loadFromFile(file)))
         {
             return false;
         }
