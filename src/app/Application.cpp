@@ -17,7 +17,6 @@
 #include <SFML/Window/VideoMode.hpp>
 #include <fstream>
 #include <iostream>
-#include <malloc.h>
 #include <new>
 #include <random>
 #include <sstream>
@@ -176,9 +175,7 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     content.LoadAnimations(&window);
     // The start-up screen has been seen for the last time.
     content.ReleaseTexture("StartupScreen");
-    // Loading freed far more than it keeps; hand that back to the system now rather than
-    // carry it through the whole run.
-    malloc_trim(0);
+    HeapTuning::AfterLoading();
 }
 
 int Application::Start()
