@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <functional>
+#include <memory>
 
 namespace sf
 {
@@ -29,6 +30,9 @@ public:
     void SetFloor(Floor paint);
     // Clears the window and covers it with the picture as the window's view shows it.
     void Draw(sf::RenderWindow& window);
+    // Lets go of the picture and frees the copy scaled to the window: until the next
+    // SetPicture, Draw only clears.
+    void Release();
 
 private:
     // Black, the picture blended over it, and the floor.
@@ -38,7 +42,7 @@ private:
 
     const sf::Texture* picture = nullptr;
     Floor floor;
-    sf::RenderTexture scaled;
+    std::unique_ptr<sf::RenderTexture> scaled; // made when first needed
     bool scaledValid = false;
     sf::Vector2u scaledSize;
     sf::View scaledView;
