@@ -166,6 +166,7 @@ int Application::Run()
     stateManager->SetFrameLimit(FrameLimit);
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
+    stateManager->OnStateShown(HeapTuning::AfterStateSwitch);
     stateManager->SetStartState([this] { return makeFirstState(*bots); });
     stateManager->RequestStartState();
     stateManager->Run();

@@ -24,3 +24,11 @@ void HeapTuning::AfterLoading()
     // time fresh mappings take.
     mallopt(M_MMAP_THRESHOLD, OwnMappingFrom);
 }
+
+void HeapTuning::AfterStateSwitch()
+{
+    // The first menu's pictures took room loading had freed, in the shared heap; once the
+    // graphics library has let go of them, that room goes back to the system as the later
+    // copies' blocks of their own do.
+    malloc_trim(0);
+}

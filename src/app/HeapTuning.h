@@ -11,6 +11,8 @@ public:
     // the large blocks that come and go with the menu and the match (decoded pictures,
     // textures, the backdrops scaled to the window) mappings of their own.
     static void AfterLoading();
+    // Once a new state has shown its first frame: hands back what its predecessor freed.
+    static void AfterStateSwitch();
 
     // Blocks from this size on are mapped on their own once loading is done: a
     // window-sized picture is several times as large.
