@@ -1,5 +1,6 @@
 #include "soak/DemoSoakRun.h"
 
+#include "app/HeapTuning.h"
 #include "bots/BotTeam.h"
 #include "input/InputManager.h"
 #include "match/PlayState.h"
@@ -33,6 +34,7 @@ DemoSoakRun::DemoSoakRun()
     bots = std::make_unique<BotTeam>(*input, BuiltInBotSettings(), 20240611);
     input->Init();
     manager = std::make_unique<StateManager>(*window, content, *input);
+    manager->OnStateShown(HeapTuning::AfterStateSwitch);
     manager->SetStartState([this] { return std::make_unique<StartMeny>(bots.get()); });
     manager->RequestStartState();
 }

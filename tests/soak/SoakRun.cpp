@@ -110,6 +110,7 @@ void SoakRun::StartSession()
     input = std::make_unique<InputManager>(std::move(madeKit));
     input->Init();
     manager = std::make_unique<StateManager>(*window, content, *input);
+    manager->OnStateShown(HeapTuning::AfterStateSwitch);
     manager->SetStartState([] { return std::make_unique<StartMeny>(); });
     manager->RequestStartState();
     mice = std::make_unique<SoakMice>(kit, *input);
