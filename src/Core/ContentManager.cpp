@@ -5,6 +5,7 @@
 #include "Core/GameFile.h"
 #include "Core/GamePath.h"
 #include "Core/SoundDevice.h"
+#include "Core/WaveFile.h"
 
 #include <iostream>
 #include <sstream>
@@ -118,8 +119,13 @@ bool ContentManager::LoadSound(const std::string& alias, const std::string& path
     if (soundBuffers.count(alias) == 0)
     {
         auto buffer = std::make_unique<sf::SoundBuffer>();
-        if (!GameFile::MayOpen(GamePath(path), GameFile::Kind::Sound) ||
-            !buffer->loadFromFile(GamePath(path)))
+        const std::string file = GamePath(path);
+        WaveFile wave;
+        if (!GameFile::MayOpen(file, GameFile::Kind::Sound) ||
+            !(wave.Read(file)
+                  ? buffer->loadFromSamples(wave.Samples().data(), wave.Samples().size(),
+                                            wave.Channels(), wave.SampleRate())
+                  : buffer->loadFromFile(file)))
         {
             return false;
         }

@@ -6,6 +6,7 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
+#include "app/HeapTuning.h"
 #include "app/HostSystem.h"
 #include "app/WindowSettings.h"
 #include "input/DeviceSensitivity.h"
@@ -19,7 +20,6 @@
 #include <SFML/Window/VideoMode.hpp>
 #include <fstream>
 #include <iostream>
-#include <malloc.h>
 #include <new>
 #include <random>
 #include <sstream>
@@ -79,13 +79,18 @@ void ShowStartupScreen(const ContentManager& content, sf::RenderWindow& window)
     window.display();
 }
 
-// Pictures are decoded on worker threads, each of which the C library gives a heap of its
-// own; what the workers free stays in their heaps, tens of megabytes for the whole run. With
-// one heap for all threads that room is used again. (A fixed threshold for blocks of their
-// own would give back even more, but makes start-up take far longer.)
-void ShareOneHeap()
+// The menu's window-sized pictures go onto the graphics card while loading still reuses the
+// room it freed: made after it, each would take fresh blocks of its own, which slowed the
+// way to the first menu frame by a tenth.
+void PrepareMenuPictures(const ContentManager& content)
 {
-    mallopt(M_ARENA_MAX, 1);
+    for (const char* picture : {"MenuBackground", "MenuForeground"})
+    {
+        if (const ContentImage* image = content.GetImage(picture))
+        {
+            image->Texture();
+        }
+    }
 }
 
 // The window's style for each "Fullscreen" setting; none for an unknown mode.
@@ -170,6 +175,7 @@ int Application::Run()
     stateManager->SetFrameLimit(FrameLimit);
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
+    stateManager->OnStateShown(HeapTuning::AfterStateSwitch);
     stateManager->SetStartState([this] { return makeFirstState(*bots); });
     stateManager->RequestStartState();
     stateManager->Run();
@@ -193,9 +199,8 @@ void Application::LoadContent(ContentManager& content, sf::RenderWindow& window)
     content.LoadAnimations(&window);
     // The start-up screen has been seen for the last time.
     content.ReleaseTexture("StartupScreen");
-    // Loading freed far more than it keeps; hand that back to the system now rather than
-    // carry it through the whole run.
-    malloc_trim(0);
+    PrepareMenuPictures(content);
+    HeapTuning::AfterLoading();
 }
 
 std::unique_ptr<sf::RenderWindow> Application::OpenWindow(const IniSection& windowSettings) const
@@ -218,7 +223,7 @@ std::unique_ptr<sf::RenderWindow> Application::OpenWindow(const IniSection& wind
 
 int Application::Start()
 {
-    ShareOneHeap();
+    HeapTuning::Apply();
     playerSettings.RemoveLeftoverSaves();
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)

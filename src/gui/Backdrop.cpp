@@ -54,8 +54,15 @@ void Backdrop::Draw(sf::RenderWindow& window)
     const sf::View gameView = window.getView();
     window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(scaledSize.x),
                                           static_cast<float>(scaledSize.y))));
-    window.draw(sf::Sprite(scaled.getTexture()), sf::BlendNone);
+    window.draw(sf::Sprite(scaled->getTexture()), sf::BlendNone);
     window.setView(gameView);
+}
+
+void Backdrop::Release()
+{
+    picture = nullptr;
+    scaled.reset();
+    scaledValid = false;
 }
 
 bool Backdrop::ScaledFor(const sf::RenderWindow& window) const
@@ -67,13 +74,17 @@ bool Backdrop::Rescale(const sf::RenderWindow& window)
 {
     scaledValid = false;
     const sf::Vector2u size = window.getSize();
-    if (size.x == 0 || size.y == 0 || !scaled.create(size.x, size.y))
+    if (!scaled)
+    {
+        scaled = std::make_unique<sf::RenderTexture>();
+    }
+    if (size.x == 0 || size.y == 0 || !scaled->create(size.x, size.y))
     {
         return false;
     }
-    scaled.setView(window.getView());
-    Paint(scaled);
-    scaled.display();
+    scaled->setView(window.getView());
+    Paint(*scaled);
+    scaled->display();
     scaledSize = size;
     scaledView = window.getView();
     scaledValid = true;

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <functional>
+#include <memory>
 
 namespace sf
 {
@@ -31,6 +32,9 @@ public:
     // Clears the window and covers it with the picture and the floor as the window's view
     // shows them.
     void Draw(sf::RenderWindow& window);
+    // Lets go of the picture and frees the copy scaled to the window: until the next
+    // SetPicture, Draw only clears.
+    void Release();
 
 private:
     // Black, the picture (if any) blended over it, and the floor.
@@ -40,7 +44,7 @@ private:
 
     const sf::Texture* picture = nullptr;
     Floor floor;
-    sf::RenderTexture scaled;
+    std::unique_ptr<sf::RenderTexture> scaled; // made when first needed
     bool scaledValid = false;
     sf::Vector2u scaledSize;
     sf::View scaledView;

@@ -320,4 +320,11 @@ void PlayState::Draw(float frameTime)
         demoHint->Draw(frameTime);
     }
     window->display();
+    // That was the match's last frame: its pictures go before the menu makes its own. The
+    // arena comes back from its file with the next match.
+    if (stateManager->HasPendingState())
+    {
+        background.Release();
+        contentManager->ReleaseTexture("Arena");
+    }
 }

@@ -198,9 +198,10 @@ void StartMeny::Cleanup()
 }
 
 // The match needs the room the menu's pictures take on the graphics card; they come back from
-// their files when the menu shows again.
+// their files when the menu shows again. The yard scaled to the window goes with them.
 void StartMeny::ReleasePictures()
 {
+    background.Release();
     for (const char* picture : {"MenuBackground", "MenuForeground", "startbutton"})
     {
         contentManager->ReleaseTexture(picture);

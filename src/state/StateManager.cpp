@@ -71,6 +71,11 @@ void StateManager::PlayFrame(float time)
     frameTime = time;
     currentState->Update(frameTime);
     currentState->Draw(frameTime);
+    if (firstFrameOfState && stateShown)
+    {
+        stateShown();
+    }
+    firstFrameOfState = false;
     HandleEvents();
 }
 
@@ -87,6 +92,7 @@ void StateManager::SwitchToPendingState()
     }
     frameClock.restart();
     currentState = std::move(next);
+    firstFrameOfState = true;
 }
 
 void StateManager::HandleEvents()

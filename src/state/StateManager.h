@@ -66,6 +66,9 @@ public:
     {
         musicVolumeChanged = std::move(listener);
     }
+    // Calls `listener` once the first frame of each new state has been shown, when what its
+    // predecessor let go of has been freed.
+    void OnStateShown(std::function<void()> listener) { stateShown = std::move(listener); }
     float GetFrameTime() const { return frameTime; }
     bool IsMouseCaptured() const { return mouseCaptured; }
     bool HasPendingState() const { return pendingState != nullptr; }
@@ -82,6 +85,8 @@ private:
 
     float musicVolume = StartingMusicVolume;
     std::function<void(float)> musicVolumeChanged;
+    std::function<void()> stateShown;
+    bool firstFrameOfState = false;
     float frameTime = 0.0f;
     float fixedFrameTime = 0.0f;
     bool mouseCaptured = true;

@@ -2,6 +2,7 @@
 
 #include "Core/IniFile.h"
 #include "app/Application.h"
+#include "app/HeapTuning.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/GamePlay.h"
@@ -53,27 +54,40 @@ std::string Describe(BaseState& state, int frames, const MatchBot& bot)
 
 SoakRun::SoakRun() : arena(ArenaShape::FromLevelFile()), random(20240611)
 {
+    window = OpenGameWindow(content);
+    if (!window)
+    {
+        stuck = "the game window did not open";
+        return;
+    }
+    // The robots die where the match's death zone says, which is what the bot steers by.
+    if (const ContentImage* deathZone = content.GetImage("arena_01_collision"))
+    {
+        arena = arena.MeasuredOn(deathZone->Mask());
+    }
+}
+
+std::unique_ptr<sf::RenderWindow> SoakRun::OpenGameWindow(ContentManager& content)
+{
+    // The game's memory is laid out as the game lays it out, or its figures would be
+    // another program's.
+    HeapTuning::Apply();
     // The game's window settings, in a smaller window: the software renderer's time goes
     // with the pixels, while what is drawn is the same at any size.
     IniSection windowSettings = IniFile("Config/Settings.ini").Section("Window");
     windowSettings.Value("ScreenWidth") = std::to_string(WindowWidth);
     windowSettings.Value("ScreenHeight") = std::to_string(WindowHeight);
-    window = Application::CreateGameWindow(windowSettings);
+    std::unique_ptr<sf::RenderWindow> window = Application::CreateGameWindow(windowSettings);
     if (!window)
     {
-        stuck = "the game window did not open";
-        return;
+        return nullptr;
     }
     // As the game sets it up, but without the frame limit: the soak keeps its own time.
     window->setView(
         sf::View(sf::FloatRect(0.0f, 0.0f, Application::ViewWidth, Application::ViewHeight)));
     window->setMouseCursorVisible(false);
     Application::LoadContent(content, *window);
-    // The robots die where the match's death zone says, which is what the bot steers by.
-    if (const ContentImage* deathZone = content.GetImage("arena_01_collision"))
-    {
-        arena = arena.MeasuredOn(deathZone->Mask());
-    }
+    return window;
 }
 
 SoakRun::~SoakRun() = default;
@@ -96,6 +110,7 @@ void SoakRun::StartSession()
     input = std::make_unique<InputManager>(std::move(madeKit));
     input->Init();
     manager = std::make_unique<StateManager>(*window, content, *input);
+    manager->OnStateShown(HeapTuning::AfterStateSwitch);
     manager->SetStartState([] { return std::make_unique<StartMeny>(); });
     manager->RequestStartState();
     mice = std::make_unique<SoakMice>(kit, *input);

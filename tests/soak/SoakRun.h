@@ -44,6 +44,12 @@ public:
     int Sessions() const { return sessions; }
     double Seconds() const { return seconds; }
 
+    // The game's window, in the soak's size, with the game folder's content loaded into
+    // `content` as the game loads it; none when the window does not open.
+    static std::unique_ptr<sf::RenderWindow> OpenGameWindow(ContentManager& content);
+    // The process's VmRSS in kB.
+    static long ResidentKilobytes();
+
     static constexpr float FrameTime = 10.0f; // milliseconds
     static constexpr int Mice = 12;
     static constexpr unsigned WindowWidth = 480;
@@ -54,7 +60,6 @@ public:
 private:
     void StartSession();
     bool Finished(int matches, double minutes) const;
-    static long ResidentKilobytes();
 
     std::unique_ptr<sf::RenderWindow> window;
     ContentManager content;

@@ -132,6 +132,35 @@ TEST_F(StateManagerWindow, SuccessorInitialisesBeforeItsPredecessorCleansUp)
     EXPECT_EQ(manager.GetCurrentState(), nullptr);
 }
 
+TEST_F(StateManagerWindow, EachNewStateIsReportedShownOnceAfterItsFirstDraw)
+{
+    manager.OnStateShown([&] { log.push_back("shown"); });
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int frame)
+        {
+            if (frame == 1)
+            {
+                s.Manager().RequestState(
+                    std::make_unique<RecordingState>("match", log,
+                                                     [](RecordingState& m, int matchFrame)
+                                                     {
+                                                         if (matchFrame == 1)
+                                                         {
+                                                             m.Window().close();
+                                                         }
+                                                     }));
+            }
+        }));
+    manager.Run();
+
+    const Log expected = {"menu.Init",      "menu.Update",  "menu.Draw",     "shown",
+                          "menu.Update",    "menu.Draw",    "match.Init",    "menu.Cleanup",
+                          "menu.destroyed", "match.Update", "match.Draw",    "shown",
+                          "match.Update",   "match.Draw",   "match.Cleanup", "match.destroyed"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(StateManagerWindow, ReplacedRequestIsDiscardedUnseen)
 {
     manager.RequestState(std::make_unique<RecordingState>(
