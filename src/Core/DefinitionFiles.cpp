@@ -4,7 +4,6 @@
 #include "Core/GamePath.h"
 
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 std::map<std::string, DefinitionFiles::Copy> DefinitionFiles::copies;
@@ -22,8 +21,7 @@ IniFile DefinitionFiles::Read(const std::string& path, std::ostream& out)
     {
         Copy& copy = copies[fullPath];
         copy.file = IniFile();
-        std::istringstream in(text);
-        copy.file.Read(in);
+        copy.file.ReadText(text);
         copy.gone = false;
         return copy.file;
     }

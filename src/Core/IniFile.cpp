@@ -20,9 +20,14 @@ void IniFile::Load(const std::string& path)
     std::string text;
     if (GameFile::ReadOrSay(GamePath(path), GameFile::Kind::Settings, text))
     {
-        std::istringstream in(text);
-        Read(in);
+        ReadText(text);
     }
+}
+
+void IniFile::ReadText(const std::string& text)
+{
+    std::istringstream in(text);
+    Read(in);
 }
 
 void IniFile::Read(std::istream& in)

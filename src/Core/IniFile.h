@@ -64,6 +64,8 @@ public:
     void Load(const std::string& path);
     // Same as Load, from an already open stream.
     void Read(std::istream& in);
+    // Same as Load, from the file's text already read.
+    void ReadText(const std::string& text);
 
     // The section called `name`; an absent section is added empty first.
     IniSection& Section(const std::string& name) { return sections[name]; }

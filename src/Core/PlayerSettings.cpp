@@ -11,7 +11,6 @@
 #include <iostream>
 #include <pwd.h>
 #include <signal.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -237,8 +236,7 @@ IniFile PlayerSettings::Read(const std::string& name) const
         std::string text;
         if (GameFile::ReadOrSay((*userFolder / name).string(), GameFile::Kind::Settings, text))
         {
-            std::istringstream own(text);
-            settings.Read(own);
+            settings.ReadText(text);
         }
     }
     settings.Load((shippedFolder / name).string());
@@ -275,9 +273,8 @@ fs::path PlayerSettings::Origin(const std::string& name, const std::string& sect
         std::string text;
         std::string why;
         GameFile::Read(own.string(), GameFile::Kind::Settings, text, why);
-        std::istringstream in(text);
         IniFile file;
-        file.Read(in);
+        file.ReadText(text);
         const IniSection& entries = file.Section(section);
         if (std::any_of(entries.begin(), entries.end(),
                         [&key](const auto& entry) { return entry.first == key; }))

@@ -93,22 +93,17 @@ void PrepareMenuPictures(const ContentManager& content)
     }
 }
 
-// The window's style for each "Fullscreen" setting; none for an unknown mode.
-bool StyleForMode(int mode, sf::Uint32& style)
+// The window's style for a "Fullscreen" setting the window settings' check let through.
+sf::Uint32 StyleForMode(int mode)
 {
     switch (mode)
     {
-    case 0:
-        style = sf::Style::Resize | sf::Style::Close;
-        return true;
-    case 1:
-        style = sf::Style::Fullscreen;
-        return true;
-    case 2:
-        style = sf::Style::None;
-        return true;
+    case WindowOverrides::FullScreen:
+        return sf::Style::Fullscreen;
+    case WindowOverrides::Borderless:
+        return sf::Style::None;
     default:
-        return false;
+        return sf::Style::Resize | sf::Style::Close;
     }
 }
 
@@ -131,20 +126,13 @@ Application::Application(StateFactory firstState, WindowOverrides overrides, int
 
 std::unique_ptr<sf::RenderWindow> Application::CreateGameWindow(IniSection windowSettings)
 {
+    if (!WindowSettings::Check(windowSettings).key.empty())
+    {
+        return nullptr;
+    }
     const int width = ToInt(windowSettings.Value("ScreenWidth"));
     const int height = ToInt(windowSettings.Value("ScreenHeight"));
-    sf::Uint32 style = 0;
-    if (!StyleForMode(ToInt(windowSettings.Value("Fullscreen")), style))
-    {
-        return nullptr;
-    }
-    // A window without pixels cannot be opened (the X server refuses it outright), and one
-    // beyond the largest side would open off the screen.
-    if (width <= 0 || height <= 0 || width > WindowOverrides::LargestSide ||
-        height > WindowOverrides::LargestSide)
-    {
-        return nullptr;
-    }
+    const sf::Uint32 style = StyleForMode(ToInt(windowSettings.Value("Fullscreen")));
     const sf::ContextSettings context(24, 8, 0);
     auto window = std::make_unique<sf::RenderWindow>(
         sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32),

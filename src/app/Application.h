@@ -33,7 +33,7 @@ public:
     int Run();
 
     // The game window as [Window] of "Settings.ini" describes it, or none when
-    // the mode is unknown or the window cannot be opened.
+    // `WindowSettings` finds a value no window can have or the window cannot be opened.
     static std::unique_ptr<sf::RenderWindow> CreateGameWindow(IniSection windowSettings);
     // Loads what the game folder lists, in the game's order: the pictures of
     // "Config/Content.ini" [PreLoading], then the start-up screen is shown in `window`

@@ -3,7 +3,6 @@
 #include "Core/IniFile.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -12,8 +11,7 @@ namespace
 IniFile Parse(const std::string& text)
 {
     IniFile file;
-    std::istringstream in(text);
-    file.Read(in);
+    file.ReadText(text);
     return file;
 }
 

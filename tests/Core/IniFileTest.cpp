@@ -3,7 +3,6 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -15,8 +14,7 @@ using Layout = std::vector<std::pair<std::string, Pairs>>;
 IniFile Parse(const std::string& text)
 {
     IniFile file;
-    std::istringstream in(text);
-    file.Read(in);
+    file.ReadText(text);
     return file;
 }
 

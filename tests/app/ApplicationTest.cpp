@@ -11,7 +11,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
@@ -268,8 +267,7 @@ TEST(ApplicationSettings, TheSavedMusicVolumeOrTheStartingOne)
     for (const auto& [text, volume] : cases)
     {
         IniFile settings;
-        std::istringstream in(text);
-        settings.Read(in);
+        settings.ReadText(text);
         EXPECT_FLOAT_EQ(Application::SavedMusicVolume(settings), volume) << text;
     }
 }

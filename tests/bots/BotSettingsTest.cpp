@@ -9,8 +9,7 @@ namespace
 BotSettings ReadText(const std::string& text, std::string& problems)
 {
     IniFile file;
-    std::istringstream in(text);
-    file.Read(in);
+    file.ReadText(text);
     std::ostringstream said;
     BotSettings settings = BotSettings::Read(file, said);
     problems = said.str();

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace
@@ -15,8 +14,7 @@ namespace
 IniFile Parse(const std::string& text)
 {
     IniFile file;
-    std::istringstream in(text);
-    file.Read(in);
+    file.ReadText(text);
     return file;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -20,8 +19,7 @@ namespace fs = std::filesystem;
 IniFile Parse(const std::string& text)
 {
     IniFile file;
-    std::istringstream in(text);
-    file.Read(in);
+    file.ReadText(text);
     return file;
 }
 
