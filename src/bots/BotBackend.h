@@ -27,6 +27,8 @@ public:
     bool Poll(MouseEvent& event) override;
     void Quit() override;
     std::string Diagnosis() const override { return {}; }
+    // The bots think once a step, and their hands' events are that step's.
+    bool PacedBySteps() const override { return true; }
 
     // A new bot's mouse, plugged in: its device number (never given before).
     int Plug(std::string name);

@@ -62,6 +62,8 @@ void InputManager::Release()
     mice.clear();
     controllers.clear();
     numbers.clear();
+    queues.clear();
+    laterShares.clear();
     mouseCount = 0;
     for (const auto& source : sources)
     {
@@ -121,30 +123,135 @@ void InputManager::Arrive(std::size_t source, int device)
     std::cout << "Connected: " << number << ": " << mice[number]->name << '\n' << std::flush;
 }
 
+void InputManager::BeginStep(EventTime end, unsigned step, unsigned stepsInFrame)
+{
+    const unsigned long long serial = window ? window->serial + 1 : 0;
+    window = StepWindow{end, step, std::max(stepsInFrame, step + 1), serial};
+    if (step == 0)
+    {
+        // A new frame: shares of the last one that no step read are due now.
+        for (LaterShare& share : laterShares)
+        {
+            share.serial = std::min(share.serial, serial);
+        }
+    }
+}
+
 void InputManager::Update()
 {
+    queues.resize(sources.size());
+    ApplyDueShares();
     for (std::size_t source = 0; source < sources.size() && source < numbers.size(); ++source)
     {
-        MouseEvent event;
-        while (sources[source]->Poll(event))
+        ReadSource(source);
+    }
+}
+
+void InputManager::ReadSource(std::size_t source)
+{
+    SourceQueue& queue = queues[source];
+    if (queue.held)
+    {
+        if (!Take(source, *queue.held))
         {
-            if (event.kind == MouseEventKind::Connect)
-            {
-                Arrive(source, event.device);
-                continue;
-            }
-            const std::vector<int>& known = numbers[source];
-            const auto slot = static_cast<std::size_t>(event.device);
-            if (event.device < 0 || slot >= known.size() || known[slot] < 0)
-            {
-                continue;
-            }
-            MouseState& mouse = *mice[known[slot]];
-            if (mouse.connected)
-            {
-                Apply(event, controllers[static_cast<std::size_t>(known[slot])], mouse);
-            }
+            return;
         }
+        queue.held.reset();
+    }
+    MouseEvent event;
+    while (sources[source]->Poll(event))
+    {
+        if (!Take(source, event))
+        {
+            queue.held = event;
+            return;
+        }
+    }
+}
+
+bool InputManager::Take(std::size_t source, const MouseEvent& event)
+{
+    if (!window || sources[source]->PacedBySteps())
+    {
+        Deliver(source, event);
+    }
+    else if (event.time)
+    {
+        if (*event.time > window->end)
+        {
+            return false;
+        }
+        Deliver(source, event);
+    }
+    else
+    {
+        Spread(source, event);
+    }
+    return true;
+}
+
+void InputManager::Spread(std::size_t source, const MouseEvent& event)
+{
+    const long long steps = window->stepsInFrame - window->step;
+    if (event.kind != MouseEventKind::RelativeMotion || steps <= 1)
+    {
+        Deliver(source, event);
+        return;
+    }
+    // Share n of the motion is value * (n + 1) / steps - value * n / steps: whole counts that
+    // add up to the value.
+    const long long value = event.value;
+    for (long long share = 0; share < steps; ++share)
+    {
+        MouseEvent part = event;
+        part.value = static_cast<int>(value * (share + 1) / steps - value * share / steps);
+        if (part.value == 0)
+        {
+            continue;
+        }
+        if (share == 0)
+        {
+            Deliver(source, part);
+        }
+        else
+        {
+            laterShares.push_back(
+                {window->serial + static_cast<unsigned long long>(share), source, part});
+        }
+    }
+}
+
+void InputManager::ApplyDueShares()
+{
+    // Shares of one step come in the order of their events; shares of a frame that no step
+    // read come now.
+    std::stable_sort(laterShares.begin(), laterShares.end(),
+                     [](const LaterShare& a, const LaterShare& b) { return a.serial < b.serial; });
+    while (!laterShares.empty() && (!window || laterShares.front().serial <= window->serial))
+    {
+        const LaterShare share = laterShares.front();
+        laterShares.pop_front();
+        Deliver(share.source, share.event);
+    }
+}
+
+void InputManager::Deliver(std::size_t source, const MouseEvent& event)
+{
+    if (event.kind == MouseEventKind::Connect)
+    {
+        Arrive(source, event.device);
+        return;
+    }
+    const std::vector<int>& known = numbers[source];
+    const auto slot = static_cast<std::size_t>(event.device);
+    if (event.device < 0 || slot >= known.size() || known[slot] < 0)
+    {
+        return;
+    }
+    MouseState& mouse = *mice[known[slot]];
+    if (mouse.connected)
+    {
+        Apply(event, controllers[static_cast<std::size_t>(known[slot])], mouse);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "state/StateManager.h"
 
+#include "input/InputManager.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <algorithm>
@@ -24,13 +26,15 @@ void StateManager::Run()
     while (window.isOpen())
     {
         pacer.WaitForFrame();
-        if (!BeginFrame())
+        const bool realTime = fixedFrameTime <= 0.0f;
+        if (!BeginFrame(realTime))
         {
             window.close();
             break;
         }
-        const float measured = frameClock.restart().asSeconds() * 1000.0f;
-        PlayFrame(fixedFrameTime > 0.0f ? fixedFrameTime : measured);
+        const FramePacer::Time moment = now();
+        const float measured = MeasureFrame(moment);
+        PlayFrame(realTime ? measured : fixedFrameTime, moment);
     }
     if (currentState)
     {
@@ -44,32 +48,67 @@ void StateManager::SetFrameLimit(unsigned framesPerSecond, FramePacer::Timing ti
     const FramePacer::Time frameLength =
         framesPerSecond > 0 ? FramePacer::Time(std::chrono::seconds(1)) / framesPerSecond
                             : FramePacer::Time::zero();
+    now = timing.now;
+    frameStart = now();
     pacer = FramePacer(frameLength, std::move(timing));
 }
 
 bool StateManager::Step(float chosenFrameTime)
 {
-    if (!BeginFrame())
+    if (!BeginFrame(false))
     {
         return false;
     }
-    PlayFrame(chosenFrameTime);
+    const FramePacer::Time moment = now();
+    MeasureFrame(moment);
+    PlayFrame(chosenFrameTime, moment);
     return true;
 }
 
-bool StateManager::BeginFrame()
+bool StateManager::RunSteps(unsigned count)
+{
+    for (unsigned step = 0; step < count; ++step)
+    {
+        if (!PlayStep(now(), 0, 1))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StateManager::BeginFrame(bool realTime)
 {
     if (pendingState)
     {
         SwitchToPendingState();
+        // A frame in real time comes right after the switch: it takes one step at once, and
+        // with half a step in hand the frames that follow about a step apart take one each,
+        // however their lengths jitter. Chosen frame times count from nothing.
+        steps.Restart(realTime ? StepClock::StepLength * 1.5f : 0.0f);
     }
     return currentState != nullptr;
 }
 
-void StateManager::PlayFrame(float time)
+float StateManager::MeasureFrame(FramePacer::Time moment)
+{
+    const std::chrono::duration<float, std::milli> length = moment - frameStart;
+    frameStart = moment;
+    return length.count();
+}
+
+void StateManager::PlayFrame(float time, FramePacer::Time moment)
 {
     frameTime = time;
-    currentState->Update(frameTime);
+    const unsigned due = steps.Advance(time);
+    for (unsigned step = 0; step < due; ++step)
+    {
+        const std::chrono::duration<float, std::milli> after(steps.TimeAfterStep(step));
+        if (!PlayStep(moment - std::chrono::duration_cast<FramePacer::Time>(after), step, due))
+        {
+            return;
+        }
+    }
     currentState->Draw(frameTime);
     if (firstFrameOfState && stateShown)
     {
@@ -77,6 +116,21 @@ void StateManager::PlayFrame(float time)
     }
     firstFrameOfState = false;
     HandleEvents();
+}
+
+bool StateManager::PlayStep(FramePacer::Time end, unsigned step, unsigned stepsInFrame)
+{
+    if (pendingState)
+    {
+        SwitchToPendingState();
+    }
+    if (!currentState)
+    {
+        return false;
+    }
+    inputManager.BeginStep(end, step, stepsInFrame);
+    currentState->Update(StepClock::StepLength);
+    return true;
 }
 
 void StateManager::SwitchToPendingState()
@@ -90,7 +144,8 @@ void StateManager::SwitchToPendingState()
         currentState->Shutdown();
         currentState.reset();
     }
-    frameClock.restart();
+    // The time the switch took is not the players' time.
+    frameStart = now();
     currentState = std::move(next);
     firstFrameOfState = true;
 }

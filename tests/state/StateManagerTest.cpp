@@ -179,29 +179,35 @@ TEST_F(StateManagerWindow, ReplacedRequestIsDiscardedUnseen)
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(StateManagerWindow, UpdateAndDrawShareTheFrameTime)
+// A clock the test moves: sleeping until a moment jumps there.
+struct TestTiming
+{
+    FramePacer::Timing Timing()
+    {
+        return {[this] { return now; }, [this](FramePacer::Time moment) { now = moment; }};
+    }
+    FramePacer::Time now = std::chrono::seconds(1);
+};
+
+TEST_F(StateManagerWindow, UpdatesAreStepsOfTheRulesAndDrawsGetTheFrameTime)
 {
     FrameTimes times;
-    auto closeInFifthFrame = [](RecordingState& s, int frame)
+    TestTiming clock;
+    auto closeInFifthStep = [](RecordingState& s, int frame)
     {
         if (frame == 4)
         {
             s.Window().close();
         }
     };
-    manager.RequestState(std::make_unique<RecordingState>("menu", log, closeInFifthFrame, &times));
+    manager.SetFrameLimit(100, clock.Timing());
+    manager.RequestState(std::make_unique<RecordingState>("menu", log, closeInFifthStep, &times));
     manager.Run();
 
-    // Closing in the fifth update still lets that frame draw.
-    ASSERT_EQ(times.update.size(), 5u);
-    EXPECT_EQ(times.update, times.draw);
-    // The first frame only sees the moment since the switch; later ones span a whole
-    // presented frame.
-    EXPECT_GE(times.update[0], 0.0f);
-    for (std::size_t frame = 1; frame < times.update.size(); ++frame)
-    {
-        EXPECT_GT(times.update[frame], 0.0f);
-    }
+    // The first frame comes right after the switch and takes a step at once; frames at the
+    // limit take one step each.
+    EXPECT_EQ(times.update, std::vector<float>(5, StepClock::StepLength));
+    EXPECT_EQ(times.draw, (std::vector<float>{0.0f, 10.0f, 10.0f, 10.0f, 10.0f}));
 }
 
 TEST_F(StateManagerWindow, AFixedFrameTimeIsHandedToEveryFrame)
@@ -223,24 +229,34 @@ TEST_F(StateManagerWindow, AFixedFrameTimeIsHandedToEveryFrame)
 }
 
 // A frame waits for its start before the state reads its controllers: the frame shows
-// what the players did until then. Neither the first frame nor the window's closing waits.
+// what the players did until then. Neither the first frame nor the window's closing waits. At
+// 60 frames a second some frames take two steps.
 TEST_F(StateManagerWindow, EachFrameWaitsForItsStartBeforeItUpdates)
 {
     using namespace std::chrono_literals;
     struct LimitCase
     {
         unsigned framesPerSecond;
-        std::vector<std::string> waits;
+        FramePacer::Time work; // of each step
+        Log expected;          // between Init and Cleanup
     };
     const std::vector<LimitCase> cases = {
-        {100, {"wait until 10000000", "wait until 20000000"}},
-        {60, {"wait until 16666666", "wait until 33333332"}},
-        {0, {}},
+        {100,
+         4ms,
+         {"menu.Update", "menu.Draw", "wait until 1010000000", "menu.Update", "menu.Draw",
+          "wait until 1020000000", "menu.Update", "menu.Draw"}},
+        {60,
+         4ms,
+         {"menu.Update", "menu.Draw", "wait until 1016666666", "menu.Update", "menu.Update",
+          "menu.Draw"}},
+        {0,
+         10ms,
+         {"menu.Update", "menu.Draw", "menu.Update", "menu.Draw", "menu.Update", "menu.Draw"}},
     };
     for (const LimitCase& c : cases)
     {
         Log frames;
-        FramePacer::Time now = 0ms;
+        FramePacer::Time now = 1s;
         StateManager paced(window, content, input);
         paced.SetFrameLimit(c.framesPerSecond,
                             {[&] { return now; },
@@ -249,11 +265,11 @@ TEST_F(StateManagerWindow, EachFrameWaitsForItsStartBeforeItUpdates)
                                  frames.push_back("wait until " + std::to_string(moment.count()));
                                  now = moment;
                              }});
-        // Each frame works for 4 ms; the third closes the window.
-        auto work = [&](RecordingState& s, int frame)
+        // The third step closes the window.
+        auto work = [&](RecordingState& s, int step)
         {
-            now += 4ms;
-            if (frame == 2)
+            now += c.work;
+            if (step == 2)
             {
                 s.Window().close();
             }
@@ -261,30 +277,24 @@ TEST_F(StateManagerWindow, EachFrameWaitsForItsStartBeforeItUpdates)
         paced.RequestState(std::make_unique<RecordingState>("menu", frames, work));
         paced.Run();
 
-        // Three frames: the second and third wait, when there is a limit.
         Log expected = {"menu.Init"};
-        for (std::size_t frame = 0; frame < 3; ++frame)
-        {
-            if (frame > 0 && !c.waits.empty())
-            {
-                expected.push_back(c.waits[frame - 1]);
-            }
-            expected.insert(expected.end(), {"menu.Update", "menu.Draw"});
-        }
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         expected.insert(expected.end(), {"menu.Cleanup", "menu.destroyed"});
         EXPECT_EQ(frames, expected) << c.framesPerSecond << " frames a second";
         window.create(sf::VideoMode(320, 180), "Tinkerfell", sf::Style::None);
     }
 }
 
-TEST_F(StateManagerWindow, StepsPlayFramesWithTheChosenTimeAndSwitchAsRunDoes)
+// A state that asks for its successor in a step does not get the frame's later steps: the
+// successor takes over at the start of the next one.
+TEST_F(StateManagerWindow, StepsPlayFramesOfTheChosenRealTimeAndSwitchAtTheStartOfAStep)
 {
     FrameTimes times;
     manager.RequestState(std::make_unique<RecordingState>(
         "menu", log,
-        [&](RecordingState& s, int frame)
+        [&](RecordingState& s, int step)
         {
-            if (frame == 1)
+            if (step == 1)
             {
                 s.Manager().RequestState(std::make_unique<RecordingState>("match", log));
             }
@@ -296,14 +306,98 @@ TEST_F(StateManagerWindow, StepsPlayFramesWithTheChosenTimeAndSwitchAsRunDoes)
         EXPECT_TRUE(manager.Step(time));
     }
 
-    const Log expected = {"menu.Init",    "menu.Update", "menu.Draw",    "menu.Update",
-                          "menu.Draw",    "match.Init",  "menu.Cleanup", "menu.destroyed",
-                          "match.Update", "match.Draw"};
+    const Log expected = {"menu.Init",  "menu.Update",  "menu.Draw",      "menu.Update",
+                          "match.Init", "menu.Cleanup", "menu.destroyed", "match.Update",
+                          "match.Draw", "match.Draw"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(times.update, (std::vector<float>{10.0f, 25.0f}));
-    EXPECT_EQ(times.draw, times.update);
+    EXPECT_EQ(times.update, (std::vector<float>{10.0f, 10.0f}));
+    EXPECT_EQ(times.draw, (std::vector<float>{10.0f}));
     EXPECT_FLOAT_EQ(manager.GetFrameTime(), 0.5f);
     EXPECT_TRUE(window.isOpen());
+}
+
+TEST_F(StateManagerWindow, DrawnFramesTakeTheStepsTheirTimeMakesDueAtTheChosenSpeed)
+{
+    struct Case
+    {
+        std::string name;
+        unsigned speed;
+        std::vector<float> frames;
+        std::size_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"30 fps", 1, {33.4f, 33.4f, 33.4f}, 10},
+        {"a stall takes ten steps and lets the rest go", 1, {10.0f, 2000.0f, 10.0f}, 12},
+        {"paused", 0, {10.0f, 10.0f, 500.0f}, 0},
+        {"four times as fast", 4, {10.0f, 10.0f}, 8},
+    };
+    for (const Case& c : cases)
+    {
+        Log steps;
+        FrameTimes times;
+        StateManager stepped(window, content, input);
+        stepped.SetSpeed(c.speed);
+        stepped.RequestState(std::make_unique<RecordingState>("menu", steps, nullptr, &times));
+        for (float frame : c.frames)
+        {
+            EXPECT_TRUE(stepped.Step(frame));
+        }
+        EXPECT_EQ(times.update.size(), c.steps) << c.name;
+        EXPECT_EQ(times.draw, c.frames) << c.name << ": every frame is drawn once";
+    }
+}
+
+// The steps without drawing are the drawn frames' steps: the same switch at the start of a
+// step, and no Draw.
+TEST_F(StateManagerWindow, StepsWithoutDrawingSwitchAsDrawnFramesDo)
+{
+    EXPECT_FALSE(manager.RunSteps(1)) << "nothing to run";
+    manager.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int step)
+        {
+            if (step == 0)
+            {
+                s.Manager().RequestState(std::make_unique<RecordingState>("match", log));
+            }
+        }));
+    EXPECT_TRUE(manager.RunSteps(3));
+
+    const Log expected = {"menu.Init",      "menu.Update",  "match.Init",  "menu.Cleanup",
+                          "menu.destroyed", "match.Update", "match.Update"};
+    EXPECT_EQ(log, expected);
+}
+
+// Each step reads the controllers up to its own end: a frame of three steps takes the events
+// of each 10 ms in its own step.
+TEST_F(StateManagerWindow, EachStepReadsTheControllersUpToItsEnd)
+{
+    using namespace std::chrono_literals;
+    auto fake = std::make_unique<FakeMouseKit>(std::vector<std::string>{"mouse"});
+    FakeMouseKit& kit = *fake;
+    InputManager timedInput(std::move(fake));
+    ASSERT_TRUE(timedInput.Init());
+    TestTiming clock;
+    StateManager stepped(window, content, timedInput);
+    stepped.SetFrameLimit(0, clock.Timing());
+    std::vector<int> xAfterSteps;
+    stepped.RequestState(std::make_unique<RecordingState>(
+        "menu", log,
+        [&](RecordingState& s, int)
+        {
+            s.GetInputManager()->Update();
+            xAfterSteps.push_back(s.GetInputManager()->GetMouse(0)->x);
+        }));
+    ASSERT_TRUE(stepped.Step(10.0f));
+    for (int ms : {5, 15, 25, 35})
+    {
+        kit.QueueAt(clock.now + std::chrono::milliseconds(ms), MouseEventKind::RelativeMotion, 0, 0,
+                    ms);
+    }
+    clock.now += 30ms;
+    ASSERT_TRUE(stepped.Step(30.0f));
+    EXPECT_EQ(xAfterSteps, (std::vector<int>{0, 5, 20, 45}))
+        << "the event after the frame's last step waits";
 }
 
 TEST_F(StateManagerWindow, AStepWithoutAStateDoesNothing)

@@ -42,10 +42,17 @@ public:
         }
     }
     std::string Diagnosis() const override { return names.empty() ? "no mouse" : ""; }
+    bool PacedBySteps() const override { return paced; }
 
     void Queue(MouseEventKind kind, int device, int item = 0, int value = 0)
     {
         queue.push_back(MouseEvent{kind, device, item, value});
+    }
+
+    // An event the device stamped with the moment it happened.
+    void QueueAt(EventTime time, MouseEventKind kind, int device, int item = 0, int value = 0)
+    {
+        queue.push_back(MouseEvent{kind, device, item, value, time});
     }
 
     // A device plugged in after Init: it gets the next number and arrives as Connect.
@@ -59,6 +66,8 @@ public:
 
     std::vector<std::string> names;
     std::deque<MouseEvent> queue;
+    // Whether the kit says it hands out one step's events per poll cycle.
+    bool paced = false;
     int inits = 0;
     int quits = 0;
     // Counts shutdowns where the test can still read them after the kit is gone.

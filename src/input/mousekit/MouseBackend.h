@@ -11,6 +11,9 @@ class MouseBackend
 {
 public:
     static constexpr const char* UnnamedDevice = "Unidentified input device";
+    // The length of one step of the rules, in ms: what a source paced by the steps plays per
+    // poll cycle.
+    static constexpr float StepTime = 10.0f;
 
     virtual ~MouseBackend() = default;
 
@@ -30,4 +33,10 @@ public:
     // about it; after one that found mice, anything they should know (such as a
     // refused device, or all mice arriving as one). Empty when there is nothing to say.
     virtual std::string Diagnosis() const = 0;
+    // Whether the source hands out exactly one step of the rules' events per poll cycle (a
+    // cycle ends with the Poll that returns false), as bots, replays and scripts in game time
+    // do: the input manager then applies everything it is given at once, step by step,
+    // whatever the events' time stamps. Other sources are devices in real time: their stamped
+    // events go to the step in which they happened.
+    virtual bool PacedBySteps() const { return false; }
 };

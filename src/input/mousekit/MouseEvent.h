@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 // What one mouse did, as the multi-mouse kit queues it.
 enum class MouseEventKind
 {
@@ -12,13 +15,27 @@ enum class MouseEventKind
                     // not given before, and DeviceName answers for it from now on
 };
 
+// A moment on the game's one timeline: the system's monotonic clock (CLOCK_MONOTONIC, the
+// steady clock), in nanoseconds since its start.
+using EventTime = std::chrono::nanoseconds;
+
 struct MouseEvent
 {
+    MouseEvent() = default;
+    MouseEvent(MouseEventKind eventKind, int eventDevice, int eventItem, int eventValue,
+               std::optional<EventTime> eventTime = std::nullopt)
+        : kind(eventKind), device(eventDevice), item(eventItem), value(eventValue), time(eventTime)
+    {
+    }
+
     MouseEventKind kind = MouseEventKind::RelativeMotion;
     int device = 0; // the backend's number of the device: 0 to the count - 1, then arrivals
     int item = 0;
     int value = 0;
+    // When the device reported it, where its backend knows; none where it does not.
+    std::optional<EventTime> time;
 
+    // The same thing happened, whenever it happened.
     bool operator==(const MouseEvent& other) const
     {
         return kind == other.kind && device == other.device && item == other.item &&

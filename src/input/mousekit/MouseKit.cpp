@@ -68,7 +68,7 @@ int MouseKit::Init()
     {
         count = TryBackend(
             settings.scriptFrameTime > 0.0f
-                ? std::make_unique<ScriptBackend>(settings.script, settings.scriptFrameTime)
+                ? std::make_unique<ScriptBackend>(settings.script, StepTime)
                 : std::make_unique<ScriptBackend>(settings.script));
     }
     else if (choice == "evdev" || choice == "xinput2" || choice == "auto")

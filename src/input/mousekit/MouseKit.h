@@ -22,9 +22,9 @@ public:
         std::string script;
         // Whether the X server's test devices count as mice (used by the game's tests).
         bool virtualDevices = false;
-        // With a script: every frame is played as this many milliseconds and the script's
-        // times count those, so a replay comes out the same at any frame rate; 0 plays in
-        // real time.
+        // With a script: every drawn frame counts as this many milliseconds and the script
+        // is played step by step in the steps they make, so a replay comes out the same at
+        // any frame rate; 0 plays in real time.
         float scriptFrameTime = 0.0f;
         // The file the backend was chosen in, as a problem with it names it: the player's own
         // settings file or the shipped one.
@@ -44,6 +44,7 @@ public:
     bool Poll(MouseEvent& event) override;
     void Quit() override;
     std::string Diagnosis() const override { return diagnosis; }
+    bool PacedBySteps() const override { return backend && backend->PacedBySteps(); }
 
 private:
     int TryBackend(std::unique_ptr<MouseBackend> candidate);

@@ -154,6 +154,11 @@ bool ScriptBackend::Poll(MouseEvent& event)
     while (!events.empty() && events.front().at <= elapsed)
     {
         event = events.front().event;
+        if (frameStep <= 0.0)
+        {
+            event.time = std::chrono::duration_cast<EventTime>(
+                std::chrono::duration<double, std::milli>(start + events.front().at));
+        }
         events.pop_front();
         if (event.device >= 0 && event.device < static_cast<int>(names.size()))
         {

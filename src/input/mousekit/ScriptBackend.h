@@ -22,13 +22,14 @@
 class ScriptBackend : public MouseBackend
 {
 public:
-    // Milliseconds from an arbitrary start; the backend only looks at differences.
+    // Milliseconds from an arbitrary start; the backend only looks at differences, and stamps
+    // its events as moments of this clock (the steady clock is the game's timeline).
     using Clock = std::function<double()>;
 
     // Replays in real time, as `clock` tells it.
     explicit ScriptBackend(std::string scriptPath, Clock clock = SteadyClock());
     // Replays in game time: each time the game has read every event that is due (once a
-    // frame), `frameTime` milliseconds pass, however long the frame really took.
+    // step), `frameTime` milliseconds pass, however long the step really took.
     ScriptBackend(std::string scriptPath, double frameTime);
 
     int Init() override;
@@ -36,6 +37,9 @@ public:
     bool Poll(MouseEvent& event) override;
     void Quit() override;
     std::string Diagnosis() const override;
+    // In game time the script is played step by step; in real time its events carry the
+    // moments the script gives them, on the clock's timeline.
+    bool PacedBySteps() const override { return frameStep > 0.0; }
 
     static Clock SteadyClock();
 
