@@ -56,6 +56,11 @@ public:
     void Update(float frameTime) override
     {
         inputManager->Update();
+        played += static_cast<double>(frameTime);
+        if (played > PlayedTime)
+        {
+            return; // the outcome is the one at the end of the recording
+        }
         const MouseState& mouse = *inputManager->GetMouse(0);
         const ControllerFrame controller{static_cast<long long>(mouse.x) - lastX,
                                          static_cast<long long>(mouse.y) - lastY, mouse.left,
@@ -84,6 +89,7 @@ private:
     NoPictures pictures;
     int lastX = 0;
     int lastY = 0;
+    double played = 0.0; // game time, ms
 };
 
 // The first player's definition as the game ships it; energy without a ceiling, so that all
@@ -124,15 +130,21 @@ std::string Flick(int at, int speed)
 }
 
 // Plays a script through the frame loop in frames of `frameLength` ms of simulated time.
-Outcome Play(const std::string& script, const Robot& robot, float frameLength)
+Outcome Play(sf::RenderWindow& window, const std::string& script, const Robot& robot,
+             float frameLength)
 {
     const QuietLog quiet;
     double now = 0.0;
     auto clock = [&now] { return now; };
-    sf::RenderWindow window; // never opened: nothing is drawn
     ContentManager content;
     InputManager input(std::make_unique<ScriptBackend>(script, clock));
     input.Init();
+    // The script's time starts at its first poll: at 0, whatever the frame rate, so that the
+    // hand moves at the same moments at every rate. The frames start half a millisecond
+    // later: the hand's moments, whole milliseconds, fall between the ends of the steps, as
+    // a real hand's do, rather than on them.
+    input.Update();
+    now = 0.5;
     Outcome outcome;
     StateManager manager(window, content, input);
     manager.SetFrameLimit(0, {[&now]
@@ -142,7 +154,7 @@ Outcome Play(const std::string& script, const Robot& robot, float frameLength)
                               },
                               [](FramePacer::Time) {}});
     manager.RequestState(std::make_unique<Yard>(robot, outcome));
-    while (now < PlayedTime)
+    while (now < PlayedTime + 100.0)
     {
         now += static_cast<double>(frameLength);
         manager.Step(frameLength);
@@ -160,6 +172,7 @@ void Print(const char* what, float value)
 int main()
 {
     const std::string gameDir = TF_GAME_DIR;
+    sf::RenderWindow window; // never opened: nothing is drawn
     const Robot ball = ShippedRobot(gameDir);
     Robot turret = ball;
     turret.playerState = PlayerState::Tower;
@@ -184,11 +197,11 @@ int main()
     {
         std::printf("%.2f ms frames (%.0f fps)\n", static_cast<double>(frameLength),
                     1000.0 / static_cast<double>(frameLength));
-        Print("push of 60 counts: units rolled", Play(push, ball, frameLength).rolled);
-        Print("right button held 2 s: energy", Play(charge, ball, frameLength).charged);
+        Print("push of 60 counts: units rolled", Play(window, push, ball, frameLength).rolled);
+        Print("right button held 2 s: energy", Play(window, charge, ball, frameLength).charged);
         for (std::size_t n = 0; n < flicks.size(); ++n)
         {
-            const Outcome flicked = Play(flicks[n], turret, frameLength);
+            const Outcome flicked = Play(window, flicks[n], turret, frameLength);
             std::printf("  two flicks of %d counts/ms for 50 ms: armed %d times, fired %d\n",
                         flickSpeeds[n], flicked.armings, flicked.shots);
         }
