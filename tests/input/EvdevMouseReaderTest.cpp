@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <optional>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -227,3 +229,56 @@ TEST(EvdevReader, ClosesItsDescriptorWhenDestroyed)
     close(ends[1]);
 }
 } // namespace
+
+TEST(EvdevReader, StampsGoOntoTheMonotonicTimeline)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* what;
+        long long seconds;
+        long long microseconds;
+        bool monotonic;
+        EventTime realtimeLead;
+        std::optional<EventTime> expected;
+    };
+    const std::vector<Case> cases = {
+        {"monotonic stamps as they are", 3, 250, true, 990s, EventTime(3'000'250'000)},
+        {"realtime stamps less the realtime lead", 1000, 5, false, 990s, 10s + 5us},
+        {"a record without a time has none", 0, 0, false, 990s, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(
+            EvdevMouseReader::GameTime(c.seconds, c.microseconds, c.monotonic, c.realtimeLead),
+            c.expected)
+            << c.what;
+    }
+}
+
+// A pipe cannot be asked for monotonic stamps: its records' realtime stamps are moved onto
+// the monotonic clock at the read. The bounds are wide: a stamp left on the realtime clock
+// would lie decades away.
+TEST_F(EvdevReaderTest, RealtimeStampsOfAPipeLandOnTheMonotonicClock)
+{
+    using namespace std::chrono;
+    EXPECT_FALSE(reader->StampsMonotonic());
+    timespec realtime{};
+    timespec monotonic{};
+    clock_gettime(CLOCK_REALTIME, &realtime);
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    const auto before = seconds(monotonic.tv_sec) + nanoseconds(monotonic.tv_nsec);
+    input_event record = EvdevRecord(EV_REL, REL_X, 4);
+    const auto stamped = seconds(realtime.tv_sec) + nanoseconds(realtime.tv_nsec) - 20ms;
+    record.input_event_sec =
+        static_cast<decltype(record.input_event_sec)>(duration_cast<seconds>(stamped).count());
+    record.input_event_usec = static_cast<decltype(record.input_event_usec)>(
+        duration_cast<microseconds>(stamped % seconds(1)).count());
+    Send(Bytes({record}));
+
+    const Events events = Read();
+    ASSERT_EQ(events, (Events{Motion(0, 4)}));
+    ASSERT_TRUE(events.front().time);
+    EXPECT_GT(*events.front().time, before - 20ms - seconds(1));
+    EXPECT_LT(*events.front().time, before + seconds(1));
+}

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <linux/input.h>
 #include <optional>
+#include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -45,9 +47,37 @@ std::optional<MouseEvent> FromKey(unsigned code, int value)
     }
     return MouseEvent{MouseEventKind::Button, 0, static_cast<int>(code - BTN_LEFT), value};
 }
+
+EventTime ClockNow(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + EventTime(now.tv_nsec);
+}
+
+bool AskForMonotonicStamps(int fd)
+{
+    int clock = CLOCK_MONOTONIC;
+    return ioctl(fd, EVIOCSCLOCKID, &clock) == 0;
+}
 } // namespace
 
-EvdevMouseReader::EvdevMouseReader(int descriptor, int number) : fd(descriptor), device(number) {}
+EvdevMouseReader::EvdevMouseReader(int descriptor, int number)
+    : fd(descriptor), device(number), monotonic(AskForMonotonicStamps(descriptor))
+{
+}
+
+std::optional<EventTime> EvdevMouseReader::GameTime(long long seconds, long long microseconds,
+                                                    bool monotonicStamp, EventTime realtimeLead)
+{
+    if (seconds == 0 && microseconds == 0)
+    {
+        return std::nullopt;
+    }
+    const EventTime stamped =
+        std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds);
+    return monotonicStamp ? stamped : stamped - realtimeLead;
+}
 
 EvdevMouseReader::~EvdevMouseReader()
 {
@@ -81,6 +111,10 @@ void EvdevMouseReader::Read(std::vector<MouseEvent>& events)
 // A read may end inside a record; its start waits in `pending` for the rest.
 void EvdevMouseReader::Consume(const char* bytes, std::size_t size, std::vector<MouseEvent>& events)
 {
+    if (!monotonic)
+    {
+        realtimeLead = ClockNow(CLOCK_REALTIME) - ClockNow(CLOCK_MONOTONIC);
+    }
     const char* start = bytes;
     const char* end = bytes + size;
     if (!pending.empty())
@@ -96,23 +130,25 @@ void EvdevMouseReader::Consume(const char* bytes, std::size_t size, std::vector<
         input_event record;
         std::memcpy(&record, pending.data(), sizeof record);
         pending.clear();
-        Translate(record.type, record.code, record.value, events);
+        Translate(record, events);
     }
     for (; static_cast<std::size_t>(end - start) >= sizeof(input_event);
          start += sizeof(input_event))
     {
         input_event record;
         std::memcpy(&record, start, sizeof record);
-        Translate(record.type, record.code, record.value, events);
+        Translate(record, events);
     }
     pending.assign(start, end);
 }
 
 // After SYN_DROPPED the kernel has lost events of this device, and what follows up to
 // the next SYN_REPORT is a torn packet, so it is left out.
-void EvdevMouseReader::Translate(unsigned type, unsigned code, int value,
-                                 std::vector<MouseEvent>& events)
+void EvdevMouseReader::Translate(const input_event& record, std::vector<MouseEvent>& events)
 {
+    const unsigned type = record.type;
+    const unsigned code = record.code;
+    const int value = record.value;
     if (dropping)
     {
         dropping = !(type == EV_SYN && code == SYN_REPORT);
@@ -134,6 +170,8 @@ void EvdevMouseReader::Translate(unsigned type, unsigned code, int value,
     if (event)
     {
         event->device = device;
+        event->time =
+            GameTime(record.input_event_sec, record.input_event_usec, monotonic, realtimeLead);
         events.push_back(*event);
     }
 }
