@@ -193,6 +193,37 @@ TEST_F(XInput2BackendTest, TwoMiceMoveAndClickOnTheirOwn)
     EXPECT_EQ(CollectUntil(backend, expected.back()), expected);
 }
 
+// The server stamps each event with its own millisecond count; the backend puts the stamps
+// onto the game's timeline, in order, between the moment before the hand moved and the moment
+// the events were read.
+TEST_F(XInput2BackendTest, EventsCarryTheServersTimeOnTheGamesTimeline)
+{
+    VirtualMice mice(1);
+    ASSERT_TRUE(mice.Ready());
+    XInput2Backend backend(true);
+    const int number = NumberOf(backend, backend.Init(), mice.Name(0));
+    ASSERT_NE(number, -1);
+    const EventTime before = std::chrono::steady_clock::now().time_since_epoch();
+    mice.Move(0, 4, 0);
+    mice.Press(0, 1);
+    mice.Move(0, 6, 0);
+    const std::vector<MouseEvent> events =
+        CollectUntil(backend, {Kind::RelativeMotion, number, 0, 6});
+    const EventTime after = std::chrono::steady_clock::now().time_since_epoch();
+
+    ASSERT_EQ(events, (std::vector<MouseEvent>{{Kind::RelativeMotion, number, 0, 4},
+                                               {Kind::Button, number, 0, 1},
+                                               {Kind::RelativeMotion, number, 0, 6}}));
+    EventTime last = before - std::chrono::milliseconds(1); // the server counts whole ms
+    for (const MouseEvent& event : events)
+    {
+        ASSERT_TRUE(event.time);
+        EXPECT_GE(*event.time, last);
+        EXPECT_LE(*event.time, after);
+        last = *event.time;
+    }
+}
+
 TEST_F(XInput2BackendTest, VirtualMiceCountOnlyWhenAskedFor)
 {
     VirtualMice mice(1);

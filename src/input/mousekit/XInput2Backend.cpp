@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -480,6 +481,9 @@ void XInput2Backend::ReadRawEvent(int type, const void* data)
     input.type = type;
     input.detail = raw.detail;
     input.flags = raw.flags;
+    // The server's time is its own millisecond count.
+    input.time = serverTime.Map(static_cast<std::uint32_t>(raw.time),
+                                std::chrono::steady_clock::now().time_since_epoch());
     for (std::size_t axis = 0; axis < input.axis.size(); ++axis)
     {
         input.hasAxis[axis] = ReadAxis(raw, static_cast<int>(axis), input.axis[axis]);
@@ -534,13 +538,13 @@ void XInput2Backend::OnRawEvent(const Pending& raw)
         {
             if (raw.hasAxis[axis])
             {
-                OnMotion(number, static_cast<int>(axis), raw.axis[axis]);
+                OnMotion(number, static_cast<int>(axis), raw.axis[axis], raw.time);
             }
         }
     }
     else if (raw.type == XI_RawButtonPress || raw.type == XI_RawButtonRelease)
     {
-        OnButton(number, raw.detail, raw.type == XI_RawButtonPress, emulated);
+        OnButton(number, raw.detail, raw.type == XI_RawButtonPress, emulated, raw.time);
     }
 }
 
@@ -585,7 +589,7 @@ void XInput2Backend::OnDeviceArrived(const XDeviceIds::Device& device)
     }
 }
 
-void XInput2Backend::OnMotion(int number, int axis, double value)
+void XInput2Backend::OnMotion(int number, int axis, double value, EventTime time)
 {
     if (!std::isfinite(value))
     {
@@ -597,7 +601,7 @@ void XInput2Backend::OnMotion(int number, int axis, double value)
     {
         const double position = std::clamp(value, -MaxValue, MaxValue);
         queue.push_back({MouseEventKind::AbsoluteMotion, number, axis,
-                         static_cast<int>(std::lround(position))});
+                         static_cast<int>(std::lround(position)), time});
         return;
     }
     const double total = std::clamp(mouse.remainder[along] + value, -MaxValue, MaxValue);
@@ -605,11 +609,11 @@ void XInput2Backend::OnMotion(int number, int axis, double value)
     mouse.remainder[along] = total - counts;
     if (counts != 0)
     {
-        queue.push_back({MouseEventKind::RelativeMotion, number, axis, counts});
+        queue.push_back({MouseEventKind::RelativeMotion, number, axis, counts, time});
     }
 }
 
-void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulated)
+void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulated, EventTime time)
 {
     if (button == 4 || button == 5)
     {
@@ -617,14 +621,14 @@ void XInput2Backend::OnButton(int number, int button, bool pressed, bool emulate
         // as an emulated press, others as a real one: either way one press per notch.
         if (pressed)
         {
-            queue.push_back({MouseEventKind::Scroll, number, 0, button == 4 ? 1 : -1});
+            queue.push_back({MouseEventKind::Scroll, number, 0, button == 4 ? 1 : -1, time});
         }
         return;
     }
     const int item = ButtonItem(button);
     if (item >= 0 && !emulated)
     {
-        queue.push_back({MouseEventKind::Button, number, item, pressed ? 1 : 0});
+        queue.push_back({MouseEventKind::Button, number, item, pressed ? 1 : 0, time});
     }
 }
 

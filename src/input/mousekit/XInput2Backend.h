@@ -2,6 +2,7 @@
 
 #include "input/DeviceSurvey.h"
 #include "input/mousekit/MouseBackend.h"
+#include "input/mousekit/TickTimeline.h"
 #include "input/mousekit/XDeviceIds.h"
 
 #include <array>
@@ -65,7 +66,8 @@ private:
         };
         What what = What::Raw;
         XDeviceIds::Device device;
-        int type = 0; // of a raw event
+        int type = 0;     // of a raw event
+        EventTime time{}; // when the server stamped it, on the game's timeline
         int detail = 0;
         int flags = 0;
         std::array<bool, 2> hasAxis{};
@@ -87,8 +89,8 @@ private:
     void OnRawEvent(const Pending& raw);
     void OnDeviceGone(const XDeviceIds::Device& device);
     void OnDeviceArrived(const XDeviceIds::Device& device);
-    void OnMotion(int number, int axis, double value);
-    void OnButton(int number, int button, bool pressed, bool emulated);
+    void OnMotion(int number, int axis, double value, EventTime time);
+    void OnButton(int number, int button, bool pressed, bool emulated, EventTime time);
     int MouseNumber(const XDeviceIds::Device& device) const;
 
     bool includeVirtual;
@@ -101,5 +103,6 @@ private:
     XDeviceIds ids;
     std::vector<Mouse> mice;
     std::deque<Pending> pending;
+    TickTimeline serverTime;
     std::deque<MouseEvent> queue;
 };
