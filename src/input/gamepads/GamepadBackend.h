@@ -24,6 +24,10 @@ union SDL_Event;
 // (B, circle) or the right trigger is the right button, and a quick push of the right
 // stick is one flick of the mouse, which arms a turret or fires it.
 //
+// The pads' state is read at each poll, not taken from timed events: the stick's counts are
+// its position over the time since the last reading, so the events carry no time stamp and
+// the input manager shares a drawn frame's counts evenly among its steps.
+//
 // SDL's event queue is shared by the whole process, so only one of these may be running
 // at a time; one may follow another.
 class GamepadBackend : public MouseBackend
