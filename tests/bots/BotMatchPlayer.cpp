@@ -85,25 +85,27 @@ public:
         manager.SetMusicVolume(0.0f);
     }
 
-    // The bots join in a real start menu; then the match takes its robots over.
+    // The bots join in a real start menu; then the match takes its robots over. Both run in
+    // the game's own steps, without drawing.
     bool Join()
     {
-        StartMeny menu(&bots);
-        menu.Initialize(&manager, &window, &content, &input);
-        for (float t = 0.0f; t < BotMatchPlayer::JoiningTime && !AllJoined(menu);
+        manager.RequestState(std::make_unique<StartMeny>(&bots));
+        manager.RunSteps(1);
+        const auto* menu = dynamic_cast<const StartMeny*>(manager.GetCurrentState());
+        if (!menu)
+        {
+            return false;
+        }
+        // A match the menu asks for itself gives way to the one asked for here.
+        for (float t = BotMatchPlayer::FrameTime;
+             t < BotMatchPlayer::JoiningTime && !AllJoined(*menu) && !manager.HasPendingState();
              t += BotMatchPlayer::FrameTime)
         {
-            menu.Update(BotMatchPlayer::FrameTime);
+            manager.RunSteps(1);
         }
-        const bool joined = AllJoined(menu);
-        match =
-            std::make_unique<PlayState>(menu.JoinedPlayers(), plan.timeThinking ? nullptr : &bots);
-        match->Initialize(&manager, &window, &content, &input);
-        menu.Shutdown();
-        if (plan.timeThinking)
-        {
-            bots.WatchArena(*match->GetEntityManager(), MeasuredArena(content));
-        }
+        const bool joined = AllJoined(*menu);
+        manager.RequestState(std::make_unique<PlayState>(menu->JoinedPlayers(),
+                                                         plan.timeThinking ? nullptr : &bots));
         return joined;
     }
 
@@ -111,11 +113,15 @@ public:
     {
         for (float t = 0.0f; t < LongestStart; t += BotMatchPlayer::FrameTime)
         {
-            if (match->Phase() == MatchPhase::Playing && !Rules().countdownRunning)
+            if (match && match->Phase() == MatchPhase::Playing && !Rules().countdownRunning)
             {
                 return true;
             }
             Step();
+            if (!match)
+            {
+                TakeMatchOver();
+            }
         }
         return false;
     }
@@ -158,16 +164,26 @@ private:
 
     GamePlay& Rules() { return *match->GetGamePlay(); }
 
+    // The match the menu switched to in the last step; the bots that are timed watch it.
+    void TakeMatchOver()
+    {
+        match = dynamic_cast<PlayState*>(manager.GetCurrentState());
+        if (match && plan.timeThinking)
+        {
+            bots.WatchArena(*match->GetEntityManager(), MeasuredArena(content));
+        }
+    }
+
     void Step()
     {
-        if (plan.timeThinking)
+        if (plan.timeThinking && match)
         {
             const double before = ThreadSeconds();
             bots.Think(BotMatchPlayer::FrameTime);
             thinkSeconds += ThreadSeconds() - before;
             ++thinkCalls;
         }
-        match->Update(BotMatchPlayer::FrameTime);
+        manager.RunSteps(1);
     }
 
     int SeatOf(const Player& robot)
@@ -215,7 +231,7 @@ private:
     BotTeam bots;
     StateManager manager;
     const BotMatchPlan& plan;
-    std::unique_ptr<PlayState> match;
+    PlayState* match = nullptr; // run by the manager once the menu has given way
 };
 } // namespace
 

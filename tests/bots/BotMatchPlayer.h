@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/ContentManager.h"
+#include "state/StepClock.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <memory>
@@ -39,9 +40,9 @@ struct BotMatchResult
 };
 
 // Plays bot matches in fast-forward as the game plays them: the bots join through a real
-// start menu and play a real match, in 10 ms frames without a frame limit, and nothing is
-// drawn. The window (a small one) and the content are loaded once; each match has fresh
-// input, bots and states. Runs in the game folder.
+// start menu and play a real match, in the game's own steps (StateManager::RunSteps) as
+// fast as the machine allows, and nothing is drawn. The window (a small one) and the content are
+// loaded once; each match has fresh input, bots and states. Runs in the game folder.
 class BotMatchPlayer
 {
 public:
@@ -53,7 +54,7 @@ public:
     bool Ready() const { return window != nullptr; }
     BotMatchResult Play(const BotMatchPlan& plan);
 
-    static constexpr float FrameTime = 10.0f;
+    static constexpr float FrameTime = StepClock::StepLength;
     // Menu time the bots get to join before the match starts without the late ones.
     static constexpr float JoiningTime = 5000.0f;
 
