@@ -49,6 +49,30 @@ TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
     }
 }
 
+// A script in game time plays one step of the rules per poll cycle, whatever a drawn frame
+// counts as: 25 ms frames take two or three steps, and the script must not run ahead of them.
+TEST(MouseKitChoice, AScriptInGameTimeIsPacedByTheStepsAndPlaysOneStepPerCycle)
+{
+    TempFolder folder;
+    const auto script = folder.Write("mice.txt", "mouse Demo\nat 0 move 0 4 0\nat 20 move 0 5 0\n");
+    MouseKit::Settings settings{"script", script.string(), false};
+    settings.scriptFrameTime = 25.0f;
+    MouseKit kit(settings);
+    ASSERT_EQ(kit.Init(), 1);
+    EXPECT_TRUE(kit.PacedBySteps());
+    MouseEvent event;
+    ASSERT_TRUE(kit.Poll(event));
+    EXPECT_EQ(event.value, 4);
+    EXPECT_FALSE(kit.Poll(event));
+    EXPECT_FALSE(kit.Poll(event)) << "the second cycle is 10 ms on: nothing due yet";
+    ASSERT_TRUE(kit.Poll(event)) << "the third, 20 ms on";
+    EXPECT_EQ(event.value, 5);
+
+    MouseKit realTime(MouseKit::Settings{"script", script.string(), false});
+    ASSERT_EQ(realTime.Init(), 1);
+    EXPECT_FALSE(realTime.PacedBySteps());
+}
+
 TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
 {
     TempFolder folder;

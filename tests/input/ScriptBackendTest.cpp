@@ -91,6 +91,34 @@ TEST_F(ScriptReplay, InGameTimeEveryFrameCountsAsItsFrameTime)
     EXPECT_EQ(Drain(kit), frames[0]);
 }
 
+// In real time each event carries its moment on the clock's timeline, so that the rules'
+// steps take it in the step it belongs to; in game time the script is played step by step.
+TEST_F(ScriptReplay, InRealTimeEventsCarryTheirMomentsInGameTimeTheStepsPaceThem)
+{
+    auto kit = Script("mouse A\n"
+                      "at 0 move 0 5 0\n"
+                      "at 25 press 0 left\n");
+    ASSERT_EQ(kit->Init(), 1);
+    EXPECT_FALSE(kit->PacedBySteps());
+    clock = 5000.0;
+    std::vector<MouseEvent> events = Drain(*kit);
+    clock = 5030.0;
+    const std::vector<MouseEvent> later = Drain(*kit);
+    events.insert(events.end(), later.begin(), later.end());
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].time, EventTime(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(events[1].time, EventTime(std::chrono::milliseconds(5025)))
+        << "the script's moment, not the poll's";
+
+    const auto path = folder.Write("Config/paced.txt", "mouse A\nat 0 move 0 5 0\n");
+    ScriptBackend paced(path.string(), 10.0);
+    ASSERT_EQ(paced.Init(), 1);
+    EXPECT_TRUE(paced.PacedBySteps());
+    const std::vector<MouseEvent> first = Drain(paced);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first[0].time);
+}
+
 TEST_F(ScriptReplay, SkipsWhatDoesNotReadAsAnEvent)
 {
     auto kit = Script("mouse A\n"
