@@ -22,7 +22,10 @@ TEST(TickTimeline, StampsKeepTheirSpacingAndAreNeverLaterThanTheirReceipt)
     // The counter stands 5000 ms behind the timeline; the first event is received 3 ms after
     // it happened, the third only 1 ms after: from then on the closer gap counts.
     const std::vector<Event> events = {
-        {100, 5103, 5103}, {110, 5130, 5113}, {120, 5121, 5121}, {125, 5200, 5126},
+        {100, 5103, 5103},
+        {110, 5130, 5113},
+        {120, 5121, 5121},
+        {125, 5200, 5126},
     };
     TickTimeline timeline;
     for (const Event& e : events)

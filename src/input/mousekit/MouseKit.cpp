@@ -66,10 +66,9 @@ int MouseKit::Init()
     const std::string& choice = settings.backend;
     if (choice == "script")
     {
-        count = TryBackend(
-            settings.scriptFrameTime > 0.0f
-                ? std::make_unique<ScriptBackend>(settings.script, StepTime)
-                : std::make_unique<ScriptBackend>(settings.script));
+        count = TryBackend(settings.scriptFrameTime > 0.0f
+                               ? std::make_unique<ScriptBackend>(settings.script, StepTime)
+                               : std::make_unique<ScriptBackend>(settings.script));
     }
     else if (choice == "evdev" || choice == "xinput2" || choice == "auto")
     {
