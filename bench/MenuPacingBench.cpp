@@ -98,8 +98,9 @@ struct Series
     double Max() const { return *std::max_element(values.begin(), values.end()); }
 };
 
-// The start menu, recording the frame time of each of its frames; it closes the window
-// once it has played all of them.
+// The start menu, recording the frame time of each of its drawn frames (its steps of the
+// rules are 10 ms each whatever the frames take); it closes the window once it has drawn all
+// of them.
 class TimedMenu : public StartMeny
 {
 public:
@@ -108,8 +109,9 @@ public:
     {
     }
 
-    void Update(float frameTime) override
+    void Draw(float frameTime) override
     {
+        StartMeny::Draw(frameTime);
         if (frame == SettleFrames)
         {
             presents.clear();
@@ -124,7 +126,6 @@ public:
             cpuPerFrame = (ProcessCpuMs() - cpuAtStart) / MeasuredFrames;
             window->close();
         }
-        StartMeny::Update(frameTime);
     }
 
 private:
