@@ -125,8 +125,8 @@ void InputManager::Arrive(std::size_t source, int device)
 
 void InputManager::BeginStep(EventTime end, unsigned step, unsigned stepsInFrame)
 {
-    const unsigned long long serial = window ? window->serial + 1 : 0;
-    window = StepWindow{end, step, std::max(stepsInFrame, step + 1), serial};
+    const unsigned long long serial = currentStep ? currentStep->serial + 1 : 0;
+    currentStep = StepWindow{end, step, std::max(stepsInFrame, step + 1), serial};
     if (step == 0)
     {
         // A new frame: shares of the last one that no step read are due now.
@@ -171,13 +171,13 @@ void InputManager::ReadSource(std::size_t source)
 
 bool InputManager::Take(std::size_t source, const MouseEvent& event)
 {
-    if (!window || sources[source]->PacedBySteps())
+    if (!currentStep || sources[source]->PacedBySteps())
     {
         Deliver(source, event);
     }
     else if (event.time)
     {
-        if (*event.time > window->end)
+        if (*event.time > currentStep->end)
         {
             return false;
         }
@@ -192,7 +192,7 @@ bool InputManager::Take(std::size_t source, const MouseEvent& event)
 
 void InputManager::Spread(std::size_t source, const MouseEvent& event)
 {
-    const long long steps = window->stepsInFrame - window->step;
+    const long long steps = currentStep->stepsInFrame - currentStep->step;
     if (event.kind != MouseEventKind::RelativeMotion || steps <= 1)
     {
         Deliver(source, event);
@@ -216,7 +216,7 @@ void InputManager::Spread(std::size_t source, const MouseEvent& event)
         else
         {
             laterShares.push_back(
-                {window->serial + static_cast<unsigned long long>(share), source, part});
+                {currentStep->serial + static_cast<unsigned long long>(share), source, part});
         }
     }
 }
@@ -227,7 +227,8 @@ void InputManager::ApplyDueShares()
     // read come now.
     std::stable_sort(laterShares.begin(), laterShares.end(),
                      [](const LaterShare& a, const LaterShare& b) { return a.serial < b.serial; });
-    while (!laterShares.empty() && (!window || laterShares.front().serial <= window->serial))
+    while (!laterShares.empty() &&
+           (!currentStep || laterShares.front().serial <= currentStep->serial))
     {
         const LaterShare share = laterShares.front();
         laterShares.pop_front();

@@ -104,9 +104,9 @@ private:
     std::vector<std::unique_ptr<MouseBackend>> sources; // the mouse kit first
     // By source, by the source's own device number: the controller number.
     std::vector<std::vector<int>> numbers;
-    std::vector<Controller> controllers; // by controller number
-    std::vector<SourceQueue> queues;     // by source
-    std::optional<StepWindow> window;    // none before the first BeginStep
-    std::deque<LaterShare> laterShares;  // in the order they fall due
+    std::vector<Controller> controllers;   // by controller number
+    std::vector<SourceQueue> queues;       // by source
+    std::optional<StepWindow> currentStep; // none before the first BeginStep
+    std::deque<LaterShare> laterShares;    // in the order they fall due
     DeviceSensitivity sensitivity;
 };
