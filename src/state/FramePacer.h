@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
-// Starts the game's frames on a steady schedule of frame lengths, so that every frame lasts
-// as long as the game's movement rules expect. It waits before a frame rather than after
-// one: a frame reads its controllers right after the wait, as late as the schedule allows.
-// A frame that overran begins a fresh schedule rather than rushing the next frames to catch
-// up, so no two frames start closer than a frame length after it.
+// Starts the game's drawn frames on a steady schedule of frame lengths: at the game's 10 ms
+// each frame takes one step of the rules, and no frame is drawn that nobody would see. It
+// waits before a frame rather than after one: a frame reads its controllers right after the wait,
+// as late as the schedule allows. A frame that overran begins a fresh schedule rather than rushing
+// the next frames to catch up, so no two frames start closer than a frame length after it.
 class FramePacer
 {
 public:
