@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 #include <vector>
 
@@ -8,22 +7,21 @@ class ContentImage;
 namespace sf
 {
 class RenderTarget;
+class Texture;
 } // namespace sf
 
 // A picture laid over the whole view that is clear but for a few spots (the posts round the
 // menu's yard), drawn as those spots alone. The software renderer pays for every pixel a
 // picture covers, clear or not: the whole picture would cost as much as the backdrop under it.
-// The spots are copied side by side into a texture of their own, a fraction of the whole
-// picture's, which need not stay on the graphics card. What the window shows is the same to
-// the pixel.
+// What the window shows is the same to the pixel.
 class Overlay
 {
 public:
-    // Copies the spots of the picture; the picture is not needed afterwards.
+    // The picture (not owned), drawn with its top left corner at the view's origin.
     void SetPicture(const ContentImage& picture);
     void Draw(sf::RenderTarget& target) const;
 
 private:
-    sf::Texture spots;
+    const sf::Texture* texture = nullptr;
     std::vector<sf::Vertex> pieces; // two triangles each
 };

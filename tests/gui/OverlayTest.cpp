@@ -40,16 +40,10 @@ void Paint(sf::RenderWindow& window)
 
 TEST(Overlay, ShowsTheSamePixelsAsTheWholePictureAtEveryWindowSize)
 {
+    ContentImage picture;
+    ASSERT_TRUE(picture.LoadFromImage(Posts()));
     Overlay overlay;
-    {
-        // The overlay keeps what it shows: the picture may go once it is set.
-        ContentImage picture;
-        ASSERT_TRUE(picture.LoadFromImage(Posts()));
-        overlay.SetPicture(picture);
-    }
-    sf::Texture picture;
-    ASSERT_TRUE(picture.loadFromImage(Posts()));
-    picture.setSmooth(true);
+    overlay.SetPicture(picture);
     const sf::Vector2u sizes[] = {{192, 108}, {128, 72}, {300, 170}};
     for (const sf::Vector2u size : sizes)
     {
@@ -57,7 +51,7 @@ TEST(Overlay, ShowsTheSamePixelsAsTheWholePictureAtEveryWindowSize)
         sf::RenderWindow window(sf::VideoMode(size.x, size.y), "Tinkerfell", sf::Style::None);
         window.setView(sf::View(sf::FloatRect(0.0f, 0.0f, 192.0f, 108.0f)));
         Paint(window);
-        window.draw(sf::Sprite(picture));
+        window.draw(sf::Sprite(picture.Texture()));
         const sf::Image whole = Shown(window);
         Paint(window);
         overlay.Draw(window);

@@ -354,8 +354,7 @@ namespace
 {
 // The menu's pictures leave the graphics card after its last frame, before the match makes its
 // own, or at the latest when the menu ends; they are there again, the same, whenever the menu
-// shows. The yard, once scaled to the window, and the posts, once their spots are copied, are
-// not needed on the card at all.
+// shows. The yard, once scaled to the window, is not needed on the card at all.
 TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
 {
     sf::Image sky;
@@ -368,7 +367,7 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
     content.LoadImage("MenuForeground", "Content/fence.png");
     testing::internal::GetCapturedStdout();
     const std::vector<std::string> pictures = {"MenuBackground", "MenuForeground", "startbutton"};
-    const std::vector<std::string> button = {"startbutton"};
+    const std::vector<std::string> withoutTheYard = {"MenuForeground", "startbutton"};
     const auto onTheCard = [&]
     {
         std::vector<std::string> shown;
@@ -387,11 +386,11 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
         SCOPED_TRACE("visit " + std::to_string(visit));
         StartMeny again;
         again.Initialize(&manager, &window, &content, &input);
-        // The yard is on the card only while its copy of the window's size is made, and the
-        // posts only while their spots are copied.
-        EXPECT_EQ(onTheCard(), button);
+        // The yard is on the card only while its copy of the window's size is made, before
+        // the posts go there.
+        EXPECT_EQ(onTheCard(), withoutTheYard);
         again.Draw(10.0f);
-        EXPECT_EQ(onTheCard(), button) << "the menu goes on";
+        EXPECT_EQ(onTheCard(), withoutTheYard) << "the menu goes on";
         const sf::Image shown = content.GetImage("MenuBackground")->Texture().copyToImage();
         EXPECT_EQ(shown.getSize(), sky.getSize());
         EXPECT_EQ(shown.getPixel(5, 3), sky.getPixel(5, 3));
