@@ -15,10 +15,18 @@ CollisionMask::CollisionMask(sf::Vector2u pixels, bool twoWays)
 {
 }
 
-CollisionMask::CollisionMask(const sf::Image& picture) : CollisionMask(picture.getSize(), true)
+CollisionMask::CollisionMask(const sf::Image& picture) : CollisionMask(picture.getSize())
 {
-    const sf::Uint8* pixel = picture.getPixelsPtr();
-    for (unsigned y = 0; y < size.y; ++y)
+    AddRows(picture.getPixelsPtr(), 0, size.y);
+    Finish();
+}
+
+CollisionMask::CollisionMask(sf::Vector2u pixels) : CollisionMask(pixels, true) {}
+
+void CollisionMask::AddRows(const std::uint8_t* colours, unsigned firstRow, unsigned rowCount)
+{
+    const std::uint8_t* pixel = colours;
+    for (unsigned y = firstRow; y < firstRow + rowCount; ++y)
     {
         std::uint8_t* rowFirst = first.data() + ByteOf(0, y);
         std::uint8_t* rowSecond = second.data() + ByteOf(0, y);
@@ -35,7 +43,6 @@ CollisionMask::CollisionMask(const sf::Image& picture) : CollisionMask(picture.g
             }
         }
     }
-    ShareWhenAlike();
 }
 
 CollisionMask CollisionMask::Cut(const sf::IntRect& frame) const

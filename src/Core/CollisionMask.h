@@ -21,6 +21,12 @@ public:
     // An empty mask of 0 x 0 pixels.
     CollisionMask() = default;
     explicit CollisionMask(const sf::Image& picture);
+    // The mask of a picture of `pixels` made a band of rows at a time: nothing is solid
+    // until AddRows shows the rows, and Finish ends it.
+    explicit CollisionMask(sf::Vector2u pixels);
+    // Rows of 8-bit red, green, blue and alpha from `firstRow` on.
+    void AddRows(const std::uint8_t* colours, unsigned firstRow, unsigned rowCount);
+    void Finish() { ShareWhenAlike(); }
 
     // The pixels of `frame`; where the frame leaves this mask, solid to neither side.
     CollisionMask Cut(const sf::IntRect& frame) const;

@@ -1,6 +1,7 @@
 #include "Core/ContentImage.h"
 
 #include "Core/GameFile.h"
+#include "Core/PngBands.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ const VisibleArea& ContentImage::Visible() const
 
 const sf::Texture& ContentImage::Texture() const
 {
-    if (!HasTexture() && !file.empty())
+    if (!HasTexture() && !file.empty() && !MakeTextureInBands())
     {
         sf::Image pixels;
         if (pixels.loadFromMemory(file.data(), file.size()))
@@ -134,5 +135,38 @@ bool ContentImage::MakeTexture(const sf::Image& pixels) const
     }
     made.setSmooth(true);
     visible = VisibleArea(pixels);
+    return true;
+}
+
+bool ContentImage::MakeTextureInBands() const
+{
+    PngBands bands(file);
+    if (!bands.Open() || bands.Size() != mask.Size() || !FitsOnTheCard(bands.Size()))
+    {
+        return false;
+    }
+    sf::Texture& made = TextureObject();
+    if (!made.create(bands.Size().x, bands.Size().y))
+    {
+        return false;
+    }
+    VisibleArea area(bands.Size());
+    std::vector<std::uint8_t> colours;
+    unsigned firstRow = 0;
+    unsigned rowCount = 0;
+    unsigned rowsRead = 0;
+    while (bands.NextBand(colours, firstRow, rowCount))
+    {
+        made.update(colours.data(), bands.Size().x, rowCount, 0, firstRow);
+        area.AddRows(colours.data(), firstRow, rowCount);
+        rowsRead += rowCount;
+    }
+    if (rowsRead != bands.Size().y)
+    {
+        made = sf::Texture();
+        return false;
+    }
+    made.setSmooth(true);
+    visible = std::move(area);
     return true;
 }

@@ -52,6 +52,9 @@ public:
 
 private:
     bool MakeTexture(const sf::Image& pixels) const;
+    // The texture made from the file a band of rows at a time; false when the file is not
+    // read that way.
+    bool MakeTextureInBands() const;
     // The texture object, made empty if there was none.
     sf::Texture& TextureObject() const;
     // Takes whatever texture there is off the graphics card.

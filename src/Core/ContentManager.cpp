@@ -44,6 +44,11 @@ void PrepareGlyphs(const sf::Font& font)
         }
     }
 }
+// Whether the audio library makes a buffer of the samples.
+bool MakesABuffer(const WaveFile& wave)
+{
+    return !wave.Samples().empty() && wave.Channels() > 0 && wave.SampleRate() > 0;
+}
 } // namespace
 
 ContentManager::~ContentManager()
@@ -116,20 +121,33 @@ bool ContentManager::LoadSound(const std::string& alias, const std::string& path
     {
         return false;
     }
-    if (soundBuffers.count(alias) == 0)
+    if (sounds.count(alias) == 0)
     {
-        auto buffer = std::make_unique<sf::SoundBuffer>();
         const std::string file = GamePath(path);
-        WaveFile wave;
-        if (!GameFile::MayOpen(file, GameFile::Kind::Sound) ||
-            !(wave.Read(file)
-                  ? buffer->loadFromSamples(wave.Samples().data(), wave.Samples().size(),
-                                            wave.Channels(), wave.SampleRate())
-                  : buffer->loadFromFile(file)))
+        if (!GameFile::MayOpen(file, GameFile::Kind::Sound))
         {
             return false;
         }
-        soundBuffers.emplace(alias, std::move(buffer));
+        StoredSound sound;
+        auto wave = std::make_unique<WaveFile>();
+        const bool read = wave->Read(file);
+        if (read && MakesABuffer(*wave))
+        {
+            sound.samples = std::move(wave);
+        }
+        else
+        {
+            // Made now, so that the audio library names what is wrong with the file.
+            sound.buffer = std::make_unique<sf::SoundBuffer>();
+            if (!(read ? sound.buffer->loadFromSamples(wave->Samples().data(),
+                                                       wave->Samples().size(), wave->Channels(),
+                                                       wave->SampleRate())
+                       : sound.buffer->loadFromFile(file)))
+            {
+                return false;
+            }
+        }
+        sounds.emplace(alias, std::move(sound));
     }
     PrintLoaded("Sound", path, alias);
     return true;
@@ -160,8 +178,46 @@ const ContentImage* ContentManager::GetImage(const std::string& alias) const
 
 const sf::SoundBuffer* ContentManager::GetSoundBuffer(const std::string& alias) const
 {
-    const auto found = soundBuffers.find(alias);
-    return found == soundBuffers.end() ? nullptr : found->second.get();
+    const auto found = sounds.find(alias);
+    if (found == sounds.end())
+    {
+        return nullptr;
+    }
+    const StoredSound& sound = found->second;
+    if (!sound.buffer)
+    {
+        // The buffer holds the samples from now on.
+        sound.buffer = std::make_unique<sf::SoundBuffer>();
+        const WaveFile& wave = *sound.samples;
+        sound.buffer->loadFromSamples(wave.Samples().data(), wave.Samples().size(), wave.Channels(),
+                                      wave.SampleRate());
+        sound.samples.reset();
+    }
+    return sound.buffer.get();
+}
+
+bool ContentManager::SoundBufferMade(const std::string& alias) const
+{
+    const auto found = sounds.find(alias);
+    return found != sounds.end() && found->second.buffer;
+}
+
+bool ContentManager::CopySound(const std::string& alias, sf::SoundBuffer& into) const
+{
+    const auto found = sounds.find(alias);
+    if (found == sounds.end())
+    {
+        return false;
+    }
+    const StoredSound& sound = found->second;
+    if (sound.buffer)
+    {
+        return into.loadFromSamples(sound.buffer->getSamples(), sound.buffer->getSampleCount(),
+                                    sound.buffer->getChannelCount(), sound.buffer->getSampleRate());
+    }
+    const WaveFile& wave = *sound.samples;
+    return into.loadFromSamples(wave.Samples().data(), wave.Samples().size(), wave.Channels(),
+                                wave.SampleRate());
 }
 
 const sf::Font* ContentManager::GetFont(const std::string& alias) const
@@ -261,7 +317,7 @@ void ContentManager::Unload()
     animations.clear();
     images.clear();
     fonts.clear();
-    soundBuffers.clear();
+    sounds.clear();
 }
 
 bool ContentManager::CheckTextureSize(unsigned int maxTextureSize)

@@ -3,6 +3,7 @@
 #include "Core/ContentImage.h"
 #include "Core/ImagePrefetch.h"
 #include "Core/SpriteAnimation.h"
+#include "Core/WaveFile.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -42,7 +43,16 @@ public:
 
     // The object kept under the alias, or none. It lives as long as the manager.
     const ContentImage* GetImage(const std::string& alias) const;
+    // A sound's buffer is made when first asked for: until then the sound is kept as its
+    // samples alone, where a buffer would hold them twice (the audio library's copy and the
+    // sound device's).
     const sf::SoundBuffer* GetSoundBuffer(const std::string& alias) const;
+    bool HasSound(const std::string& alias) const { return sounds.count(alias) != 0; }
+    // Whether the sound's own buffer has been made.
+    bool SoundBufferMade(const std::string& alias) const;
+    // Fills `into` with the sound's samples without making its buffer (for sounds played one
+    // at a time through a buffer of their player's); false when no such sound is loaded.
+    bool CopySound(const std::string& alias, sf::SoundBuffer& into) const;
     const sf::Font* GetFont(const std::string& alias) const;
 
     // Reads the animation file of every loaded image; the animations draw into `window`.
@@ -88,7 +98,14 @@ private:
     std::map<std::string, std::unique_ptr<ContentImage>> images;
     // Mutable: handing out copies makes the stored animations they copy.
     mutable std::map<std::string, StoredAnimation> animations;
-    std::map<std::string, std::unique_ptr<sf::SoundBuffer>> soundBuffers;
+    // A sound as read from its file; one of the two is set (the samples of a plain WAV
+    // file until its buffer is made).
+    struct StoredSound
+    {
+        mutable std::unique_ptr<WaveFile> samples;
+        mutable std::unique_ptr<sf::SoundBuffer> buffer;
+    };
+    std::map<std::string, StoredSound> sounds;
     std::map<std::string, std::unique_ptr<sf::Font>> fonts;
     std::unique_ptr<ImagePrefetch> prefetch;
 };

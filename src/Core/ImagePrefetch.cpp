@@ -1,6 +1,7 @@
 #include "Core/ImagePrefetch.h"
 
 #include "Core/ContentImage.h"
+#include "Core/PngBands.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
@@ -25,6 +26,40 @@ public:
 private:
     std::ios::iostate before;
 };
+
+// The mask of a picture file, decoded a band of rows at a time where it can be: the workers
+// decoding side by side would otherwise each hold all the colours of a picture, tens of
+// megabytes together that loading never uses again.
+bool MakeMask(const std::vector<char>& file, CollisionMask& mask)
+{
+    PngBands bands(file);
+    if (bands.Open())
+    {
+        CollisionMask made(bands.Size());
+        std::vector<std::uint8_t> colours;
+        unsigned firstRow = 0;
+        unsigned rowCount = 0;
+        unsigned rowsRead = 0;
+        while (bands.NextBand(colours, firstRow, rowCount))
+        {
+            made.AddRows(colours.data(), firstRow, rowCount);
+            rowsRead += rowCount;
+        }
+        if (rowsRead == bands.Size().y)
+        {
+            made.Finish();
+            mask = std::move(made);
+            return true;
+        }
+    }
+    sf::Image pixels;
+    if (!pixels.loadFromMemory(file.data(), file.size()))
+    {
+        return false;
+    }
+    mask = CollisionMask(pixels);
+    return true;
+}
 } // namespace
 
 ImagePrefetch::ImagePrefetch(std::vector<std::string> files)
@@ -47,11 +82,9 @@ ImagePrefetch::ImagePrefetch(std::vector<std::string> files)
                 for (std::size_t i = next++; i < jobs.size(); i = next++)
                 {
                     auto picture = std::make_unique<Picture>();
-                    sf::Image pixels;
                     if (ContentImage::ReadFile(jobs[i].file, picture->file) &&
-                        pixels.loadFromMemory(picture->file.data(), picture->file.size()))
+                        MakeMask(picture->file, picture->mask))
                     {
-                        picture->mask = CollisionMask(pixels);
                         jobs[i].picture = std::move(picture);
                     }
                 }

@@ -3,20 +3,29 @@
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 
-VisibleArea::VisibleArea(const sf::Image& picture)
+VisibleArea::VisibleArea(const sf::Image& picture) : VisibleArea(picture.getSize())
 {
-    const sf::Vector2u size = picture.getSize();
+    AddRows(picture.getPixelsPtr(), 0, picture.getSize().y);
+}
+
+VisibleArea::VisibleArea(sf::Vector2u size)
+{
     blocks = sf::Vector2i(static_cast<int>((size.x + Block - 1) / Block),
                           static_cast<int>((size.y + Block - 1) / Block));
     pixelSize = sf::Vector2i(static_cast<int>(size.x), static_cast<int>(size.y));
     visible.assign(static_cast<std::size_t>(blocks.x) * static_cast<std::size_t>(blocks.y), 0);
-    const std::uint8_t* pixels = picture.getPixelsPtr();
-    for (unsigned y = 0; y < size.y; ++y)
+}
+
+void VisibleArea::AddRows(const std::uint8_t* colours, unsigned firstRow, unsigned rowCount)
+{
+    const auto width = static_cast<unsigned>(pixelSize.x);
+    for (unsigned row = 0; row < rowCount; ++row)
     {
+        const unsigned y = firstRow + row;
         std::uint8_t* blockRow = visible.data() + static_cast<std::size_t>(y / Block) *
                                                       static_cast<std::size_t>(blocks.x);
-        const std::uint8_t* alpha = pixels + static_cast<std::size_t>(y) * size.x * 4 + 3;
-        for (unsigned x = 0; x < size.x; ++x, alpha += 4)
+        const std::uint8_t* alpha = colours + static_cast<std::size_t>(row) * width * 4 + 3;
+        for (unsigned x = 0; x < width; ++x, alpha += 4)
         {
             if (*alpha != 0)
             {

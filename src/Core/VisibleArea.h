@@ -22,6 +22,10 @@ public:
     // A picture with nothing visible (of 0 x 0 pixels).
     VisibleArea() = default;
     explicit VisibleArea(const sf::Image& picture);
+    // A picture of `size` with nothing visible yet; AddRows shows it a band at a time.
+    explicit VisibleArea(sf::Vector2u size);
+    // Rows of 8-bit red, green, blue and alpha from `firstRow` on.
+    void AddRows(const std::uint8_t* colours, unsigned firstRow, unsigned rowCount);
 
     // The smallest part of `frame` outside which a sprite of the frame leaves every pixel
     // as it was, filtered or not: the visible pixels with one pixel of room (a filtered

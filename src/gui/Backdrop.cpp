@@ -1,5 +1,7 @@
 #include "gui/Backdrop.h"
 
+#include "Core/ContentManager.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -12,9 +14,10 @@ bool SameView(const sf::View& a, const sf::View& b)
 }
 } // namespace
 
-void Backdrop::SetPicture(const sf::Texture& texture)
+void Backdrop::SetPicture(ContentManager& pictures, std::string pictureAlias)
 {
-    picture = &texture;
+    content = &pictures;
+    alias = std::move(pictureAlias);
     scaledValid = false;
 }
 
@@ -27,9 +30,9 @@ void Backdrop::SetFloor(Floor paint)
 void Backdrop::Paint(sf::RenderTarget& target) const
 {
     target.clear(sf::Color::Black);
-    if (picture)
+    if (const ContentImage* picture = content ? content->GetImage(alias) : nullptr)
     {
-        target.draw(sf::Sprite(*picture));
+        target.draw(sf::Sprite(picture->Texture()));
     }
     if (floor)
     {
@@ -39,7 +42,7 @@ void Backdrop::Paint(sf::RenderTarget& target) const
 
 void Backdrop::Draw(sf::RenderWindow& window)
 {
-    if (!picture && !floor)
+    if (!content && !floor)
     {
         window.clear(sf::Color::Black);
         return;
@@ -58,9 +61,18 @@ void Backdrop::Draw(sf::RenderWindow& window)
     window.setView(gameView);
 }
 
+void Backdrop::Prepare(const sf::RenderWindow& window)
+{
+    if ((content || floor) && !ScaledFor(window))
+    {
+        Rescale(window);
+    }
+}
+
 void Backdrop::Release()
 {
-    picture = nullptr;
+    content = nullptr;
+    alias.clear();
     scaled.reset();
     scaledValid = false;
 }
@@ -85,6 +97,10 @@ bool Backdrop::Rescale(const sf::RenderWindow& window)
     scaled->setView(window.getView());
     Paint(*scaled);
     scaled->display();
+    if (content)
+    {
+        content->ReleaseTexture(alias);
+    }
     scaledSize = size;
     scaledView = window.getView();
     scaledValid = true;

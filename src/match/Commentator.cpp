@@ -10,21 +10,19 @@
 Commentator::Commentator(const ContentManager* contentManager) : content(contentManager)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    voice.setLoop(false);
+    voice.setPitch(1.0f);
+    voice.setVolume(100.0f);
 }
 
 Commentator::~Commentator()
 {
-    for (auto& [eventName, eventClips] : clips)
-    {
-        for (auto& clip : eventClips)
-        {
-            clip->sound.stop();
-        }
-    }
+    voice.stop();
 }
 
 void Commentator::Load(const std::string& path)
 {
+    voice.stop();
     clips.clear();
     currentClip = nullptr;
     for (const auto& [eventName, keys] : DefinitionFiles::Read(path))
@@ -38,19 +36,12 @@ void Commentator::Load(const std::string& path)
 
 void Commentator::AddClip(const std::string& eventName, const std::string& alias, int playerNumber)
 {
-    const sf::SoundBuffer* buffer = content ? content->GetSoundBuffer(alias) : nullptr;
-    if (!buffer)
+    if (!content || !content->HasSound(alias))
     {
         return;
     }
-    auto clip = std::make_unique<CommentatorClip>();
-    clip->eventName = eventName;
-    clip->playerNumber = playerNumber;
-    clip->sound.setBuffer(*buffer);
-    clip->sound.setLoop(false);
-    clip->sound.setPitch(1.0f);
-    clip->sound.setVolume(100.0f);
-    clips[eventName].push_back(std::move(clip));
+    clips[eventName].push_back(
+        std::make_unique<CommentatorClip>(CommentatorClip{eventName, playerNumber, alias}));
 }
 
 const std::vector<std::unique_ptr<CommentatorClip>>&
@@ -66,7 +57,7 @@ void Commentator::Play(const std::string& eventName, int playerNumber)
     // One voice at a time: what is asked for over it is dropped, not queued.
     if (currentClip)
     {
-        if (currentClip->sound.getStatus() == sf::Sound::Playing)
+        if (voice.getStatus() == sf::Sound::Playing)
         {
             return;
         }
@@ -85,8 +76,13 @@ void Commentator::Play(const std::string& eventName, int playerNumber)
         return;
     }
     currentClip = fitting[static_cast<std::size_t>(std::rand()) % fitting.size()];
-    currentClip->sound.stop();
-    currentClip->sound.play();
+    voice.stop();
+    voice.resetBuffer();
+    if (content->CopySound(currentClip->soundAlias, spoken))
+    {
+        voice.setBuffer(spoken);
+        voice.play();
+    }
 }
 
 // A clip about anyone fits every request; one about a player only a request for that player.

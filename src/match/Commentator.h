@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,16 +9,18 @@
 
 class ContentManager;
 
-// One spoken line: the moment it belongs to and the player it is about (-1: anyone).
+// One spoken line: the moment it belongs to, the player it is about (-1: anyone) and the
+// alias of its sound.
 struct CommentatorClip
 {
     std::string eventName;
     int playerNumber = -1;
-    sf::Sound sound;
+    std::string soundAlias;
 };
 
 // Speaks a random fitting clip for a moment of the match, one at a time: a clip asked
-// for while another plays is dropped.
+// for while another plays is dropped. Only the clip speaking is made into a sound: the
+// others stay samples in the content.
 class Commentator
 {
 public:
@@ -33,6 +36,10 @@ public:
     void Play(const std::string& eventName, int playerNumber);
 
     const CommentatorClip* CurrentClip() const { return currentClip; }
+    // What speaks the current clip.
+    const sf::Sound& Voice() const { return voice; }
+    // Ends the clip speaking now, as if it had played out.
+    void Hush() { voice.stop(); }
     // The clips of one moment, in load order (none: empty).
     const std::vector<std::unique_ptr<CommentatorClip>>& Clips(const std::string& eventName) const;
 
@@ -44,4 +51,6 @@ private:
     const ContentManager* content;
     std::map<std::string, std::vector<std::unique_ptr<CommentatorClip>>> clips;
     CommentatorClip* currentClip = nullptr;
+    sf::SoundBuffer spoken; // the current clip's samples
+    sf::Sound voice;
 };

@@ -76,10 +76,7 @@ void PlayState::Init()
     gamePlay->spawnPoint = sf::Vector2i(level.playerSpawnX, level.playerSpawnY);
     gamePlay->fieldMiddle = level.fieldMiddle;
     LevelLoader::LoadWalls(*scene);
-    if (const ContentImage* arena = contentManager->GetImage("Arena"))
-    {
-        background.SetPicture(arena->Texture());
-    }
+    background.SetPicture(*contentManager, "Arena");
     CopyJoinedPlayers();
     LevelLoader::LoadDecals(*scene);
     PaintStillDecalsOnTheFloor();

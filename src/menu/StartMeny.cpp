@@ -59,13 +59,13 @@ void StartMeny::Init()
     countdownText->text.setCharacterSize(CountdownSize);
     countdownText->text.setScale(2.0f, 2.0f);
     countdownText->text.setFillColor(sf::Color(0, 200, 0, 255));
+    // The yard is scaled to the window and off the card again before the posts go onto it:
+    // the two window-sized pictures are never there at once.
+    background.SetPicture(*contentManager, "MenuBackground");
+    background.Prepare(*window);
     if (const ContentImage* picture = contentManager->GetImage("MenuForeground"))
     {
         foreground.SetPicture(*picture);
-    }
-    if (const ContentImage* picture = contentManager->GetImage("MenuBackground"))
-    {
-        background.SetPicture(picture->Texture());
     }
     MakeStartBox();
     // Robots join during play, when the data folder may have gone.

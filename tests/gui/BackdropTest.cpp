@@ -1,6 +1,8 @@
 // The backdrop is drawn into real windows: this runs under a virtual X display.
 #include "gui/Backdrop.h"
 
+#include "Core/ContentManager.h"
+#include "support/TempFolder.h"
 #include "support/WindowPixels.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -12,7 +14,7 @@
 namespace
 {
 // Stripes of colour with see-through patches, so that every filtered and blended pixel tells.
-sf::Texture Picture()
+sf::Image PictureColours()
 {
     sf::Image image;
     image.create(192, 108);
@@ -26,8 +28,13 @@ sf::Texture Picture()
                                      static_cast<sf::Uint8>((x + y) * 5), alpha));
         }
     }
+    return image;
+}
+
+sf::Texture Picture()
+{
     sf::Texture texture;
-    texture.loadFromImage(image);
+    texture.loadFromImage(PictureColours());
     texture.setSmooth(true);
     return texture;
 }
@@ -40,6 +47,28 @@ sf::Image PaintedDirectly(sf::RenderWindow& window, const sf::Texture& picture)
     window.draw(sf::Sprite(picture));
     return Shown(window);
 }
+
+// The picture as the game has it: loaded from its file into the content under "Sky".
+class ContentPicture
+{
+public:
+    ContentPicture()
+    {
+        const std::string file = (folder.path / "sky.png").string();
+        if (PictureColours().saveToFile(file))
+        {
+            testing::internal::CaptureStdout();
+            content.LoadImage("Sky", file);
+            testing::internal::GetCapturedStdout();
+        }
+    }
+    ContentManager& Content() { return content; }
+    bool OnTheCard() const { return content.GetImage("Sky")->HasTexture(); }
+
+private:
+    TempFolder folder;
+    ContentManager content;
+};
 
 std::size_t DifferentPixels(const sf::Image& a, const sf::Image& b)
 {
@@ -75,8 +104,10 @@ TEST(Backdrop, ShowsWhatDrawingThePictureThroughTheViewShowsForEveryWindowAndVie
         {"scaled up", 300, 169, {0.0f, 0.0f, 192.0f, 108.0f}},
         {"pixel for pixel", 192, 108, {0.0f, 0.0f, 192.0f, 108.0f}},
     };
+    ContentPicture sky;
+    ASSERT_NE(sky.Content().GetImage("Sky"), nullptr);
     Backdrop backdrop;
-    backdrop.SetPicture(picture);
+    backdrop.SetPicture(sky.Content(), "Sky");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -88,6 +119,8 @@ TEST(Backdrop, ShowsWhatDrawingThePictureThroughTheViewShowsForEveryWindowAndVie
         EXPECT_EQ(DifferentPixels(Shown(window), expected), 0u);
         EXPECT_EQ(window.getView().getCenter(), sf::View(c.view).getCenter())
             << "the window keeps its view";
+        // Only the copy of the window's size is kept; the picture comes back for the next one.
+        EXPECT_FALSE(sky.OnTheCard());
     }
 }
 
@@ -107,8 +140,10 @@ TEST(Backdrop, PaintsItsFloorOnceAsDrawingItOverThePictureOnEveryFrameWould)
             target.draw(sprite);
         }
     };
+    ContentPicture sky;
+    ASSERT_NE(sky.Content().GetImage("Sky"), nullptr);
     Backdrop backdrop;
-    backdrop.SetPicture(picture);
+    backdrop.SetPicture(sky.Content(), "Sky");
     backdrop.SetFloor(paintFloor);
     for (const sf::Vector2u size : {sf::Vector2u(128, 72), sf::Vector2u(192, 108)})
     {

@@ -6,6 +6,7 @@
 #include "support/ContentFixtures.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -40,15 +41,6 @@ protected:
         return -1;
     }
 
-    // Lets the clips of a moment finish at once, so the next request is answered.
-    static void Silence(const Commentator& commentator, const std::string& eventName)
-    {
-        for (const auto& clip : commentator.Clips(eventName))
-        {
-            clip->sound.stop();
-        }
-    }
-
     TempFolder folder;
     WorkingDirectory inside;
     ContentManager content;
@@ -73,7 +65,7 @@ TEST_F(CommentatorTest, APlayersRequestChoosesAmongItsOwnClipsAndThoseForAnyone)
         std::set<int> seen;
         for (int request = 0; request < 200; ++request)
         {
-            Silence(commentator, "Hit");
+            commentator.Hush();
             commentator.Play("Hit", c.player);
             seen.insert(CurrentIndex(commentator, "Hit"));
         }
@@ -88,16 +80,16 @@ TEST_F(CommentatorTest, AClipAskedForWhileAnotherPlaysIsDropped)
     commentator.Load("Config/Lines.ini");
     commentator.Play("GameStarted", -1);
     ASSERT_NE(commentator.CurrentClip(), nullptr);
-    EXPECT_EQ(commentator.CurrentClip()->sound.getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(commentator.Voice().getStatus(), sf::Sound::Playing);
 
     commentator.Play("Inactivity", -1);
     EXPECT_EQ(commentator.CurrentClip()->eventName, "GameStarted");
 
-    Silence(commentator, "GameStarted");
+    commentator.Hush();
     commentator.Play("Inactivity", -1);
     ASSERT_NE(commentator.CurrentClip(), nullptr);
     EXPECT_EQ(commentator.CurrentClip()->eventName, "Inactivity");
-    EXPECT_EQ(commentator.CurrentClip()->sound.getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(commentator.Voice().getStatus(), sf::Sound::Playing);
 }
 
 TEST_F(CommentatorTest, TheNextMatchsCommentatorHasTheClipsReadBeforeTheDataFolderWent)
@@ -115,7 +107,10 @@ TEST_F(CommentatorTest, TheNextMatchsCommentatorHasTheClipsReadBeforeTheDataFold
         EXPECT_EQ(commentator.Clips("Hit")[0]->playerNumber, 1);
         commentator.Play("GameStarted", -1);
         ASSERT_NE(commentator.CurrentClip(), nullptr) << match;
-        EXPECT_EQ(commentator.CurrentClip()->sound.getBuffer(), content.GetSoundBuffer("start"));
+        EXPECT_EQ(commentator.CurrentClip()->soundAlias, "start");
+        EXPECT_EQ(commentator.Voice().getStatus(), sf::Sound::Playing) << match;
+        ASSERT_NE(commentator.Voice().getBuffer(), nullptr);
+        EXPECT_EQ(commentator.Voice().getBuffer()->getSampleCount(), 88200u);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Warning: Config/Lines.ini cannot be read any more; the game goes on with the copy "
@@ -138,15 +133,57 @@ TEST_F(CommentatorTest, KeysNamingNoSoundAreSkippedAndEachLoadStartsAfresh)
     const CommentatorClip& hit = *commentator.Clips("Hit")[0];
     EXPECT_EQ(hit.eventName, "Hit");
     EXPECT_EQ(hit.playerNumber, 1);
-    EXPECT_EQ(hit.sound.getBuffer(), content.GetSoundBuffer("b_one"));
-    EXPECT_FALSE(hit.sound.getLoop());
-    EXPECT_EQ(hit.sound.getPitch(), 1.0f);
-    EXPECT_EQ(hit.sound.getVolume(), 100.0f);
+    EXPECT_EQ(hit.soundAlias, "b_one");
+    EXPECT_FALSE(commentator.Voice().getLoop());
+    EXPECT_EQ(commentator.Voice().getPitch(), 1.0f);
+    EXPECT_EQ(commentator.Voice().getVolume(), 100.0f);
+    EXPECT_NE(commentator.Voice().getStatus(), sf::Sound::Playing) << "the old clip is silent";
     EXPECT_TRUE(commentator.Clips("Quiet").empty());
     ASSERT_EQ(commentator.Clips("GameStarted").size(), 1u);
     EXPECT_EQ(commentator.Clips("GameStarted")[0]->playerNumber, 3) << "the old clip is gone";
 
     commentator.Play("Quiet", -1);
     EXPECT_EQ(commentator.CurrentClip(), nullptr);
+}
+// A clip becomes a sound only while it speaks, with the samples its file holds: the content
+// makes no sound of its own for any clip.
+TEST_F(CommentatorTest, OnlyTheClipSpeakingIsMadeIntoASoundWithItsFilesSamples)
+{
+    WriteWav(folder.path / "Content/short.wav", 4410);
+    testing::internal::CaptureStdout();
+    content.LoadSound("short", "Content/short.wav");
+    testing::internal::GetCapturedStdout();
+    folder.Write("Config/Lines.ini", "[Hit]\nshort = -1\n[Quiet]\nstart = -1\n");
+    Commentator commentator(&content);
+    commentator.Load("Config/Lines.ini");
+    struct Case
+    {
+        const char* eventName;
+        std::size_t samples;
+    };
+    for (const Case& c : {Case{"Hit", 4410}, Case{"Quiet", 88200}, Case{"Hit", 4410}})
+    {
+        SCOPED_TRACE(c.eventName);
+        commentator.Hush();
+        commentator.Play(c.eventName, -1);
+        ASSERT_NE(commentator.Voice().getBuffer(), nullptr);
+        EXPECT_EQ(commentator.Voice().getBuffer()->getSampleCount(), c.samples);
+        EXPECT_EQ(commentator.Voice().getStatus(), sf::Sound::Playing);
+        EXPECT_FALSE(content.SoundBufferMade("short"));
+        EXPECT_FALSE(content.SoundBufferMade("start"));
+    }
+    // Asked for by name, the content's own sound has the same samples.
+    const sf::SoundBuffer* own = content.GetSoundBuffer("short");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(content.SoundBufferMade("short"));
+    commentator.Hush();
+    commentator.Play("Hit", -1);
+    ASSERT_NE(commentator.Voice().getBuffer(), nullptr);
+    const sf::SoundBuffer& spoken = *commentator.Voice().getBuffer();
+    ASSERT_EQ(spoken.getSampleCount(), own->getSampleCount());
+    EXPECT_TRUE(std::equal(own->getSamples(), own->getSamples() + own->getSampleCount(),
+                           spoken.getSamples()));
+    EXPECT_EQ(spoken.getSampleRate(), own->getSampleRate());
+    EXPECT_EQ(spoken.getChannelCount(), own->getChannelCount());
 }
 } // namespace

@@ -135,19 +135,10 @@ protected:
     {
         const CommentatorClip* clip = rules.GetCommentator()->CurrentClip();
         return clip && clip->eventName == eventName &&
-               clip->sound.getStatus() == sf::Sound::Playing;
+               rules.GetCommentator()->Voice().getStatus() == sf::Sound::Playing;
     }
 
-    static void Silence(const GamePlay& rules)
-    {
-        for (const char* eventName : {"GameStarted", "Inactivity", "PlayerTakesDamage"})
-        {
-            for (const auto& clip : rules.GetCommentator()->Clips(eventName))
-            {
-                clip->sound.stop();
-            }
-        }
-    }
+    static void Silence(const GamePlay& rules) { rules.GetCommentator()->Hush(); }
 };
 
 TEST_F(GamePlayTest, TextsUseTheStateFontWithOrWithoutItAndTheVictoryTextIsCentredOnItsWords)

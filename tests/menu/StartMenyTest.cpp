@@ -354,7 +354,7 @@ namespace
 {
 // The menu's pictures leave the graphics card after its last frame, before the match makes its
 // own, or at the latest when the menu ends; they are there again, the same, whenever the menu
-// shows.
+// shows. The yard, once scaled to the window, is not needed on the card at all.
 TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
 {
     sf::Image sky;
@@ -367,6 +367,7 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
     content.LoadImage("MenuForeground", "Content/fence.png");
     testing::internal::GetCapturedStdout();
     const std::vector<std::string> pictures = {"MenuBackground", "MenuForeground", "startbutton"};
+    const std::vector<std::string> withoutTheYard = {"MenuForeground", "startbutton"};
     const auto onTheCard = [&]
     {
         std::vector<std::string> shown;
@@ -385,13 +386,15 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
         SCOPED_TRACE("visit " + std::to_string(visit));
         StartMeny again;
         again.Initialize(&manager, &window, &content, &input);
-        EXPECT_EQ(onTheCard(), pictures);
+        // The yard is on the card only while its copy of the window's size is made, before
+        // the posts go there.
+        EXPECT_EQ(onTheCard(), withoutTheYard);
+        again.Draw(10.0f);
+        EXPECT_EQ(onTheCard(), withoutTheYard) << "the menu goes on";
         const sf::Image shown = content.GetImage("MenuBackground")->Texture().copyToImage();
         EXPECT_EQ(shown.getSize(), sky.getSize());
         EXPECT_EQ(shown.getPixel(5, 3), sky.getPixel(5, 3));
         EXPECT_EQ(shown.getPixel(0, 0), sky.getPixel(0, 0));
-        again.Draw(10.0f);
-        EXPECT_EQ(onTheCard(), pictures) << "the menu goes on";
         if (visit == 1)
         {
             // The menu's last frame, drawn once the next state is asked for.
