@@ -9,7 +9,7 @@ class ByteReader
 {
 public:
     // Reads `bytes`, which must outlive the reader.
-    explicit ByteReader(const std::string& bytes) : bytes(bytes) {}
+    explicit ByteReader(const std::string& read) : bytes(read) {}
 
     bool Whole(std::uint64_t& value);
     bool Signed(std::int64_t& value);

@@ -9,7 +9,7 @@
 class RecordingClock final : public SecondsClock
 {
 public:
-    explicit RecordingClock(SecondsClock& wall = SecondsClock::Wall()) : wall(wall) {}
+    explicit RecordingClock(SecondsClock& wallClock = SecondsClock::Wall()) : wall(wallClock) {}
     long long Seconds() override;
     const std::vector<long long>& Reads() const { return reads; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ReplayBackend::ReplayBackend(const Recording& played) : recording(played) {}
+ReplayBackend::ReplayBackend(const Recording& match) : recording(match) {}
 
 int ReplayBackend::Init()
 {

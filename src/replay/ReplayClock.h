@@ -9,7 +9,7 @@
 class ReplayClock final : public SecondsClock
 {
 public:
-    explicit ReplayClock(std::vector<long long> reads) : reads(std::move(reads)) {}
+    explicit ReplayClock(std::vector<long long> recorded) : reads(std::move(recorded)) {}
     // The next recorded value; once they are all read (a replay gone astray) the last again.
     long long Seconds() override;
     // Whether the rules asked for more values than the match did.
