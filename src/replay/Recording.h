@@ -16,6 +16,8 @@ struct RobotStart
     float mass = 0.0f;
     float towerFriction = 0.0f;
     float speedFactor = 1.0f;
+    float x = 0.0f; // where it stood, in view units
+    float y = 0.0f;
     std::string facing; // compass-point name
     // Controller counts the robot had not taken in yet.
     std::int32_t pendingX = 0;

@@ -30,8 +30,8 @@ bool ReadEntry(ByteReader& in, LineUpEntry& entry)
         !in.Text(entry.name, LongestText) || !in.Byte(bot) || bot > 1 || !in.Signed(form) ||
         form < 0 || form > 64 || !in.Whole(flags) || flags > 0xffffffffu ||
         !in.Float(start.energy) || !in.Float(start.mass) || !in.Float(start.towerFriction) ||
-        !in.Float(start.speedFactor) || !in.Text(start.facing, LongestText) ||
-        !in.Signed(pendingX) || !in.Signed(pendingY))
+        !in.Float(start.speedFactor) || !in.Float(start.x) || !in.Float(start.y) ||
+        !in.Text(start.facing, LongestText) || !in.Signed(pendingX) || !in.Signed(pendingY))
     {
         return false;
     }

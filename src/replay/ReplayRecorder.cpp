@@ -1,15 +1,19 @@
 #include "replay/ReplayRecorder.h"
 
 #include "input/MouseState.h"
+#include "replay/ReplayWriter.h"
 
-ReplayRecorder::ReplayRecorder(std::string gameVersion, std::uint64_t rulesHash,
-                               std::vector<LineUpEntry> lineUp,
-                               std::vector<const MouseState*> records)
-    : controllers(std::move(records))
+ReplayRecorder::ReplayRecorder(std::uint64_t rulesHash)
 {
-    header.gameVersion = std::move(gameVersion);
+    header.gameVersion = ReplayWriter::GameVersion();
     header.rulesHash = rulesHash;
+}
+
+void ReplayRecorder::Begin(std::vector<LineUpEntry> lineUp, std::vector<const MouseState*> records)
+{
     header.lineUp = std::move(lineUp);
+    controllers = std::move(records);
+    tracks.clear();
     controllers.resize(header.lineUp.size(), nullptr);
     tracks.reserve(controllers.size());
     for (const MouseState* record : controllers)

@@ -14,10 +14,11 @@ struct MouseState;
 class ReplayRecorder
 {
 public:
-    // `controllers` (not owned; each may be none) are the line-up's records, in its order;
-    // they must live as long as the recorder.
-    ReplayRecorder(std::string gameVersion, std::uint64_t rulesHash,
-                   std::vector<LineUpEntry> lineUp, std::vector<const MouseState*> controllers);
+    // A match of this game's version, played with the rules' files of `rulesHash`.
+    explicit ReplayRecorder(std::uint64_t rulesHash);
+    // The robots are known: `controllers` (not owned; each may be none) are the line-up's
+    // records, in its order; they must live as long as the recorder.
+    void Begin(std::vector<LineUpEntry> lineUp, std::vector<const MouseState*> controllers);
 
     // The clock the match's rules read while recorded.
     SecondsClock& Clock() { return clock; }

@@ -15,7 +15,8 @@ void WriteEntry(ByteWriter& out, const LineUpEntry& entry)
     const RobotStart& start = entry.start;
     out.Signed(start.form);
     out.Whole(start.flags);
-    for (const float value : {start.energy, start.mass, start.towerFriction, start.speedFactor})
+    for (const float value :
+         {start.energy, start.mass, start.towerFriction, start.speedFactor, start.x, start.y})
     {
         out.Float(value);
     }
@@ -24,6 +25,11 @@ void WriteEntry(ByteWriter& out, const LineUpEntry& entry)
     out.Signed(start.pendingY);
 }
 } // namespace
+
+std::string ReplayWriter::GameVersion()
+{
+    return TF_VERSION;
+}
 
 std::string ReplayWriter::Encode(const Recording& recording)
 {

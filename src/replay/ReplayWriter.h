@@ -19,6 +19,9 @@ public:
     static constexpr const char* Magic = "TFREPLAY";
     static constexpr std::uint8_t FormatVersion = 1;
 
+    // The version of the game that writes and plays replays.
+    static std::string GameVersion();
+
     static std::string Encode(const Recording& recording);
     // Writes the file whole or not at all; false, with `why`, when it cannot.
     static bool Save(const std::filesystem::path& file, const Recording& recording,

@@ -69,7 +69,11 @@ bool StateManager::BeginFrame()
 void StateManager::PlayFrame(float time)
 {
     frameTime = time;
-    currentState->Update(frameTime);
+    // A state that asks for its successor is not updated again.
+    for (unsigned update = 0; update < speed && (update == 0 || !pendingState); ++update)
+    {
+        currentState->Update(frameTime);
+    }
     currentState->Draw(frameTime);
     if (firstFrameOfState && stateShown)
     {
@@ -93,6 +97,7 @@ void StateManager::SwitchToPendingState()
     frameClock.restart();
     currentState = std::move(next);
     firstFrameOfState = true;
+    speed = 1;
 }
 
 void StateManager::HandleEvents()
@@ -125,7 +130,7 @@ void StateManager::HandleEvent(const sf::Event& event)
         window.close();
         break;
     case sf::Event::KeyPressed:
-        if (event.key.code == sf::Keyboard::Escape)
+        if (event.key.code == sf::Keyboard::Escape && !(currentState && currentState->OwnsEscape()))
         {
             window.close();
         }

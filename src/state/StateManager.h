@@ -42,6 +42,9 @@ public:
     // One frame of the loop with a frame time the caller chose, for drivers that keep
     // their own time. False, with nothing done, when there is no state to run.
     bool Step(float chosenFrameTime);
+    // How many updates each frame runs: 0 pauses the state (it is still drawn and gets its
+    // events), 1 is the normal pace, 4 runs it four times as fast. A new state starts at 1.
+    void SetSpeed(unsigned stepsPerStep) { speed = stepsPerStep; }
 
     // Makes `state` the successor, switched to at the start of the next frame. A
     // successor requested earlier and not yet switched to is discarded.
@@ -89,6 +92,7 @@ private:
     bool firstFrameOfState = false;
     float frameTime = 0.0f;
     float fixedFrameTime = 0.0f;
+    unsigned speed = 1;
     bool mouseCaptured = true;
     StateFactory makeStartState;
     std::unique_ptr<BaseState> pendingState;
