@@ -65,7 +65,8 @@ bool ReplayShelf::Keep(const Recording& match) const
 }
 
 // "20270102-201500-000.tfreplay": the time it was kept, and a number for matches kept in
-// the same second, so that names sort as the matches came.
+// the same second, one past the last of them (never a freed one, which would sort first),
+// so that names sort as the matches came.
 fs::path ReplayShelf::FreshName() const
 {
     const std::time_t now = std::time(nullptr);
@@ -73,16 +74,20 @@ fs::path ReplayShelf::FreshName() const
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int n = 0;; ++n)
+    int number = 0;
+    for (const fs::path& kept : KeptIn(*folder))
     {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s-%03d%s", stamp, n, Extension);
-        std::error_code error;
-        if (!fs::exists(*folder / name, error) || n == 999)
+        const std::string name = kept.stem().string();
+        const std::string prefix = std::string(stamp) + "-";
+        if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
         {
-            return *folder / name;
+            number = std::max(number, std::stoi(name.substr(prefix.size(), 6)) + 1);
         }
     }
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%03d%s", stamp, number, Extension);
+    return *folder / name;
 }
 
 void ReplayShelf::LetOldestGo() const
