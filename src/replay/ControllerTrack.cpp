@@ -47,20 +47,30 @@ std::string ControllerTrack::Bytes() const
 void ControllerTrack::WriteRun(ByteWriter& out, const Change& change, std::uint64_t length)
 {
     const bool shortRun = length <= 3;
+    const auto small = [](std::int32_t delta) { return delta >= -8 && delta <= 7; };
+    const bool still = change.dx == 0 && change.dy == 0;
+    const unsigned motion = still ? 0u : small(change.dx) && small(change.dy) ? 1u : 2u;
     const auto head = static_cast<std::uint8_t>(
         (change.left ? 1u : 0u) | (change.right ? 2u : 0u) | (change.connected ? 4u : 0u) |
-        (change.dx != 0 ? 8u : 0u) | (change.dy != 0 ? 16u : 0u) | (change.dwheel != 0 ? 32u : 0u) |
+        motion << 3 | (change.dwheel != 0 ? 32u : 0u) |
         (shortRun ? static_cast<unsigned>(length) << 6 : 0u));
     out.Byte(head);
     if (!shortRun)
     {
         out.Whole(length);
     }
-    for (const std::int32_t delta : {change.dx, change.dy, change.dwheel})
+    if (motion == 1)
     {
-        if (delta != 0)
-        {
-            out.Signed(delta);
-        }
+        out.Byte(static_cast<std::uint8_t>(static_cast<unsigned>(change.dx + 8) |
+                                           static_cast<unsigned>(change.dy + 8) << 4));
+    }
+    else if (motion == 2)
+    {
+        out.Signed(change.dx);
+        out.Signed(change.dy);
+    }
+    if (change.dwheel != 0)
+    {
+        out.Signed(change.dwheel);
     }
 }

@@ -10,9 +10,11 @@
 // totals' differences and the button levels), steps that change alike in runs: a robot
 // pushed steadily, or at rest, costs a few bytes however long.
 //
-// A run: one byte (bits 0-2 left, right, connected; bits 3-5 whether x, y and the wheel
-// change; bits 6-7 the run's length 1-3, or 0 when the length follows as a whole number),
-// then the changes present, as signed numbers.
+// A run: one byte (bits 0-2 left, right, connected; bits 3-4 the motion: 0 none, 1 small,
+// 2 any; bit 5 whether the wheel turns; bits 6-7 the run's length 1-3, or 0 when the length
+// follows as a whole number); then a small motion as one byte (x + 8 in the low four bits,
+// y + 8 in the high four, each -8 to 7) or any motion as two signed numbers; then the
+// wheel's turn as a signed number.
 class ControllerTrack
 {
 public:

@@ -4,21 +4,40 @@
 
 namespace
 {
-bool ReadDelta(ByteReader& reader, bool present, std::int32_t& delta)
+bool ReadDelta(ByteReader& reader, std::int32_t& delta)
 {
-    delta = 0;
     std::int64_t value = 0;
-    if (!present)
-    {
-        return true;
-    }
-    if (!reader.Signed(value) || value == 0 || value < std::numeric_limits<std::int32_t>::min() ||
+    if (!reader.Signed(value) || value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
     {
         return false;
     }
     delta = static_cast<std::int32_t>(value);
     return true;
+}
+
+bool ReadMotion(ByteReader& reader, unsigned kind, std::int32_t& dx, std::int32_t& dy)
+{
+    dx = 0;
+    dy = 0;
+    std::uint8_t small = 0;
+    switch (kind)
+    {
+    case 0:
+        return true;
+    case 1:
+        if (!reader.Byte(small))
+        {
+            return false;
+        }
+        dx = static_cast<std::int32_t>(small & 15u) - 8;
+        dy = static_cast<std::int32_t>(small >> 4) - 8;
+        return true;
+    case 2:
+        return ReadDelta(reader, dx) && ReadDelta(reader, dy);
+    default:
+        return false;
+    }
 }
 
 int WrappingAdd(int total, std::int32_t delta)
@@ -44,9 +63,9 @@ bool ControllerTrackReader::ReadRun()
     {
         return false;
     }
-    return ReadDelta(reader, (head & 8u) != 0, change.dx) &&
-           ReadDelta(reader, (head & 16u) != 0, change.dy) &&
-           ReadDelta(reader, (head & 32u) != 0, change.dwheel);
+    change.dwheel = 0;
+    return ReadMotion(reader, (head >> 3) & 3u, change.dx, change.dy) &&
+           ((head & 32u) == 0 || (ReadDelta(reader, change.dwheel) && change.dwheel != 0));
 }
 
 bool ControllerTrackReader::Next(ControllerSample& sample)
