@@ -79,6 +79,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        recorded.reset();
         content.reset();
         window.reset();
         inside.reset();
@@ -141,6 +142,32 @@ protected:
         return PlayThrough(manager, 10.0f);
     }
 
+    // The match every test of the suite plays back, recorded once.
+    struct RecordedMatch
+    {
+        TempFolder folder;
+        ReplayShelf shelf{folder.path / "replays", true};
+        Watched live;
+        Recording recording;
+        std::string said;
+    };
+    static const RecordedMatch& Recorded()
+    {
+        if (!recorded)
+        {
+            recorded = std::make_unique<RecordedMatch>();
+            testing::internal::CaptureStdout();
+            recorded->live = Record(recorded->folder, recorded->shelf);
+            if (recorded->shelf.Newest())
+            {
+                ReplayReader::Load(recorded->shelf.Newest()->string(), ReplayWriter::GameVersion(),
+                                   recorded->recording);
+            }
+            recorded->said = testing::internal::GetCapturedStdout();
+        }
+        return *recorded;
+    }
+
     // Plays the newest replay of `shelf` through the state manager in frames of `frameTime`.
     static Watched PlayBack(const ReplayShelf& shelf, float frameTime)
     {
@@ -159,27 +186,25 @@ protected:
     }
 
     static std::unique_ptr<WorkingDirectory> inside;
+    static std::unique_ptr<RecordedMatch> recorded;
     static std::unique_ptr<sf::RenderWindow> window;
     static std::unique_ptr<ContentManager> content;
 };
 
 std::unique_ptr<WorkingDirectory> ReplayPlayback::inside;
+std::unique_ptr<ReplayPlayback::RecordedMatch> ReplayPlayback::recorded;
 std::unique_ptr<sf::RenderWindow> ReplayPlayback::window;
 std::unique_ptr<ContentManager> ReplayPlayback::content;
 
 TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinner)
 {
     ASSERT_TRUE(window) << "the test needs an X display";
-    TempFolder folder;
-    const ReplayShelf shelf(folder.path / "replays", true);
-    testing::internal::CaptureStdout();
-    const Watched live = Record(folder, shelf);
+    const RecordedMatch& match = Recorded();
+    const Watched& live = match.live;
     ASSERT_TRUE(live.ended) << "the match was not over after " << live.steps << " steps";
-    ASSERT_TRUE(shelf.Newest().has_value());
-    Recording recording;
-    ASSERT_TRUE(
-        ReplayReader::Load(shelf.Newest()->string(), ReplayWriter::GameVersion(), recording));
-    const Watched replayed = PlayBack(shelf, 10.0f);
+    const Recording& recording = match.recording;
+    testing::internal::CaptureStdout();
+    const Watched replayed = PlayBack(match.shelf, 10.0f);
     const std::string said = testing::internal::GetCapturedStdout();
 
     // The recording is of the match as it was played: its robots, all its steps, the seeds
@@ -189,6 +214,7 @@ TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinn
                             [](const LineUpEntry& robot) { return robot.bot; }),
               3);
     EXPECT_EQ(recording.stepCount, live.steps);
+    // The commentator's seed, then one for each power-up attempt (one every 6 s of play).
     EXPECT_GE(recording.clockReads.size(), 1u + live.steps * 10 / 6000 - 2);
     ASSERT_FALSE(live.hashes.empty());
     ASSERT_EQ(recording.checkpoints.size(), live.hashes.size());
@@ -205,5 +231,35 @@ TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinn
     EXPECT_EQ(replayed.steps, live.steps);
     EXPECT_EQ(replayed.hashes, live.hashes);
     EXPECT_EQ(replayed.result, live.result);
+}
+
+// A recording whose hash stops matching (as a replay of a changed game's would): the replay
+// names the step and ends there.
+TEST_F(ReplayPlayback, AReplayThatGoesAstraySaysWhereAndStops)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    const RecordedMatch& match = Recorded();
+    ASSERT_GE(match.recording.checkpoints.size(), 4u);
+    Recording astray = match.recording;
+    const std::size_t wrong = astray.checkpoints.size() / 2;
+    astray.checkpoints[wrong].hash ^= 1u;
+    const std::uint64_t step = astray.checkpoints[wrong].step;
+    TempFolder folder;
+    const ReplayShelf shelf(folder.path / "replays", true);
+    ASSERT_TRUE(shelf.Keep(astray));
+
+    testing::internal::CaptureStdout();
+    const Watched replayed = PlayBack(shelf, 10.0f);
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    const std::string line = "Replay: " + shelf.Newest()->string() +
+                             ": the match differs from its recording at step " +
+                             std::to_string(step) + "; the replay stops there\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find("differs", said.find(line) + line.size()), std::string::npos)
+        << "said once: " << said;
+    EXPECT_TRUE(replayed.ended);
+    EXPECT_EQ(replayed.steps, step);
+    EXPECT_EQ(replayed.hashes.size(), wrong + 1);
 }
 } // namespace
