@@ -11,16 +11,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The files and folders of the configuration that the match's rules read.
 bool DecidesMatches(const fs::path& relative)
 {
-    for (const char* other : {"Settings.ini", "MouseKit.ini", "Controllers.ini", "Bots.ini"})
+    const std::string first = relative.begin()->string();
+    for (const char* rules : {"Gameplay.ini", "Level1Walls.txt", "Decals.ini",
+                              "CommentatorSounds.ini", "Players", "PowerUp"})
     {
-        if (relative == other)
+        if (first == rules)
         {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 } // namespace
 
