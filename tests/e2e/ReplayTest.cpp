@@ -55,6 +55,16 @@ std::vector<fs::path> Replays(const fs::path& gameFolder)
     return files;
 }
 
+// Whether the middle of the window shows the menu's yard (a match shows the arena there).
+bool ShowsTheYard(XDisplay& x11, WindowId window)
+{
+    const WindowSize size = x11.Size(window);
+    unsigned long rgb = 0;
+    return x11.Pixel(window, static_cast<int>(size.width / 2),
+                     static_cast<int>(size.height * 5 / 9), rgb) &&
+           CloseTo(rgb, 44, 52, 72);
+}
+
 void Keep(const sf::Image& picture, const std::string& name)
 {
     fs::create_directories(TF_SCREENSHOT_DIR);
@@ -136,11 +146,11 @@ TEST(Replays, RInTheMenuPlaysTheLastMatchAndTheMenuComesBack)
     Keep(hint, "menu-replay-hint.png");
 
     x11.TapKey(window, RKeysym);
-    ASSERT_TRUE(WaitFor(
-        [&] { return menu.Output().find(": Replay of Green\n") != std::string::npos; }, Patience))
+    ASSERT_TRUE(
+        WaitFor([&] { return menu.Output().find(MatchStarts) != std::string::npos; }, Patience))
         << menu.Output();
-    EXPECT_TRUE(
-        WaitFor([&] { return menu.Output().find(MatchStarts) != std::string::npos; }, Patience));
+    // The menu's last frame stays on the screen until the replay draws its first.
+    ASSERT_TRUE(WaitFor([&] { return !ShowsTheYard(x11, window); }, Patience));
     // The replay ends with its last step; the menu is back and the game still runs.
     EXPECT_TRUE(x11.ShowsMenu(window, Patience)) << menu.Output();
     EXPECT_TRUE(menu.Running());
