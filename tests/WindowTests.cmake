@@ -7,7 +7,7 @@ set(TF_WINDOW_SUITES
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
     DefinitionTest GamepadMenuTest
     GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest Overlay PlayStateTest
-    PowerUpTest
+    PowerUpTest ReplayPlayback
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
     SpriteBatch

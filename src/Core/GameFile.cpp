@@ -23,6 +23,8 @@ const char* KindName(GameFile::Kind kind)
         return "settings file";
     case GameFile::Kind::Script:
         return "mouse script";
+    case GameFile::Kind::Replay:
+        return "replay";
     case GameFile::Kind::Picture:
         return "picture";
     case GameFile::Kind::Sound:
@@ -37,7 +39,8 @@ const char* KindName(GameFile::Kind kind)
 
 bool IsContent(GameFile::Kind kind)
 {
-    return kind != GameFile::Kind::Settings && kind != GameFile::Kind::Script;
+    return kind != GameFile::Kind::Settings && kind != GameFile::Kind::Script &&
+           kind != GameFile::Kind::Replay;
 }
 
 // A file descriptor closed when it goes.
@@ -172,6 +175,9 @@ std::uintmax_t GameFile::Largest(Kind kind)
         return 1 * MiB;
     case Kind::Script:
         return 64 * MiB;
+    case Kind::Replay:
+        // A match of hours with eight robots stays below a few MiB.
+        return 16 * MiB;
     case Kind::Picture:
     case Kind::Sound:
         return 256 * MiB;

@@ -15,6 +15,7 @@ public:
     {
         Settings, // settings, level and definition files, content lists, animation files
         Script,   // a mouse script: a recording can run long
+        Replay,   // a recorded match
         Picture,
         Sound,
         Font,

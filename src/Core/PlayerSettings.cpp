@@ -1,5 +1,6 @@
 #include "Core/PlayerSettings.h"
 
+#include "Core/AtomicFile.h"
 #include "Core/GameFile.h"
 #include "Core/IniEdit.h"
 
@@ -70,64 +71,6 @@ bool FollowLink(const fs::path& file, fs::path& target, std::string& why)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A fresh file to write; one that an earlier game of this process's number left behind
-// when it stopped mid-save is replaced.
-int OpenTemporary(const fs::path& temporary)
-{
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST)
-    {
-        unlink(temporary.c_str());
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
-    return fd;
-}
-
-// The player's own permissions of an old file carry over to its replacement.
-bool KeepPermissions(const fs::path& old, int replacement)
-{
-    struct stat status = {};
-    return stat(old.c_str(), &status) != 0 || fchmod(replacement, status.st_mode & 07777) == 0;
-}
-
-// A rename reaches the disk with its folder.
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-// The temporary file a save of `file` by the process `pid` writes first.
-fs::path TemporaryFor(const fs::path& file, pid_t pid)
-{
-    return file.parent_path() /
-           ("." + file.filename().string() + "." + std::to_string(pid) + ".tmp");
-}
-
 // The process that wrote `name`, when it is a temporary file of a save by this game's
 // naming (".Settings.ini.1234.tmp"); 0 otherwise.
 pid_t SaverOf(const std::string& name)
@@ -157,43 +100,12 @@ bool RunsElsewhere(pid_t pid)
     return pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM);
 }
 
-// Writes `text` into a temporary file beside `file`, flushes it to the disk and renames
-// it over `file`: readers see the old file or the new one, never a part of either.
-bool ReplaceWhole(const fs::path& file, const std::string& text, std::string& why)
-{
-    const fs::path temporary = TemporaryFor(file, getpid());
-    const int fd = OpenTemporary(temporary);
-    if (fd < 0)
-    {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool written = WriteAll(fd, text) && KeepPermissions(file, fd) && fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (close(fd) != 0 && written)
-    {
-        written = false;
-        error = errno;
-    }
-    if (written && rename(temporary.c_str(), file.c_str()) != 0)
-    {
-        written = false;
-        error = errno;
-    }
-    if (!written)
-    {
-        why = std::strerror(error);
-        unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolder(file.parent_path());
-    return true;
-}
 } // namespace
 
 PlayerSettings::Environment PlayerSettings::ProcessEnvironment()
 {
-    Environment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME"), std::nullopt};
+    Environment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME"), std::nullopt,
+                            Variable("XDG_DATA_HOME")};
     if (!IsAbsolute(environment.home))
     {
         environment.accountHome = AccountHome();
@@ -201,20 +113,36 @@ PlayerSettings::Environment PlayerSettings::ProcessEnvironment()
     return environment;
 }
 
-std::optional<fs::path> PlayerSettings::UserFolder(const Environment& environment)
+namespace
 {
-    if (IsAbsolute(environment.configHome))
+// The game's folder in `xdgHome` when that is absolute, else in `belowHome` of the home.
+std::optional<fs::path> FolderOf(const PlayerSettings::Environment& environment,
+                                 const std::optional<std::string>& xdgHome,
+                                 const fs::path& belowHome)
+{
+    if (IsAbsolute(xdgHome))
     {
-        return fs::path(*environment.configHome) / GameFolderName;
+        return fs::path(*xdgHome) / GameFolderName;
     }
     for (const auto& home : {environment.home, environment.accountHome})
     {
         if (IsAbsolute(home))
         {
-            return fs::path(*home) / ".config" / GameFolderName;
+            return fs::path(*home) / belowHome / GameFolderName;
         }
     }
     return std::nullopt;
+}
+} // namespace
+
+std::optional<fs::path> PlayerSettings::UserFolder(const Environment& environment)
+{
+    return FolderOf(environment, environment.configHome, ".config");
+}
+
+std::optional<fs::path> PlayerSettings::DataFolder(const Environment& environment)
+{
+    return FolderOf(environment, environment.dataHome, fs::path(".local") / "share");
 }
 
 PlayerSettings::PlayerSettings(fs::path shipped, std::optional<fs::path> user)
@@ -321,5 +249,5 @@ bool PlayerSettings::Replace(const fs::path& file, const std::string& section,
     fs::path target;
     std::string text;
     return FollowLink(file, target, why) && ReadText(target, text, why) &&
-           ReplaceWhole(target, WithIniValue(text, section, key, value), why);
+           AtomicFile::Replace(target, WithIniValue(text, section, key, value), why);
 }

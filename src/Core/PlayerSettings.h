@@ -19,6 +19,7 @@ public:
         std::optional<std::string> configHome;  // XDG_CONFIG_HOME
         std::optional<std::string> home;        // HOME
         std::optional<std::string> accountHome; // the home folder of the user's account
+        std::optional<std::string> dataHome;    // XDG_DATA_HOME
     };
     // This process's environment; the account is looked up only when HOME is of no use.
     static Environment ProcessEnvironment();
@@ -26,6 +27,10 @@ public:
     // HOME/.config, else in the account's home/.config; none when no absolute path is
     // found (then the shipped settings are all there is).
     static std::optional<std::filesystem::path> UserFolder(const Environment& environment);
+    // Where the game keeps what it writes for the user that is not a setting (replays):
+    // "tinkerfell" in XDG_DATA_HOME when that is an absolute path, else in
+    // HOME/.local/share, else in the account's home/.local/share; none without one.
+    static std::optional<std::filesystem::path> DataFolder(const Environment& environment);
 
     // The settings of `shippedFolder` with those of `userFolder` over them.
     PlayerSettings(std::filesystem::path shippedFolder,

@@ -164,7 +164,7 @@ int Application::Run()
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
     stateManager->OnStateShown(HeapTuning::AfterStateSwitch);
-    stateManager->SetStartState([this] { return makeFirstState(*bots); });
+    stateManager->SetStartState([this] { return makeFirstState(*bots, *shelf); });
     stateManager->RequestStartState();
     stateManager->Run();
 
@@ -213,6 +213,8 @@ int Application::Start()
 {
     HeapTuning::Apply();
     playerSettings.RemoveLeftoverSaves();
+    shelf = std::make_unique<ReplayShelf>(
+        ReplayShelf::ForThisPlayer(RecordsReplays(playerSettings.Read(SettingsName))));
     contentManager.reset(new (std::nothrow) ContentManager);
     if (!contentManager)
     {
@@ -268,6 +270,11 @@ float Application::SavedMusicVolume(IniFile settings)
         .value_or(StateManager::StartingMusicVolume);
 }
 
+bool Application::RecordsReplays(IniFile settings)
+{
+    return ReadFloat(settings.Section("Match").Value("Replays")).value_or(1.0f) != 0.0f;
+}
+
 void Application::SaveMusicVolume(float volume) const
 {
     std::ostringstream text;
@@ -290,6 +297,7 @@ void Application::AddBots(bool replay)
 void Application::ShutDown()
 {
     bots.reset();
+    shelf.reset();
     inputManager.reset();
     contentManager.reset();
     window.reset();

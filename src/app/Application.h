@@ -6,6 +6,7 @@
 #include "app/WindowOverrides.h"
 #include "bots/BotTeam.h"
 #include "input/InputManager.h"
+#include "replay/ReplayShelf.h"
 #include "state/StateManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -19,8 +20,9 @@
 class Application
 {
 public:
-    // Builds a state for the game's computer players.
-    using StateFactory = std::function<std::unique_ptr<BaseState>(BotTeam& bots)>;
+    // Builds a state for the game's computer players, whose matches `shelf` keeps.
+    using StateFactory =
+        std::function<std::unique_ptr<BaseState>(BotTeam& bots, const ReplayShelf& shelf)>;
 
     // `makeFirstState` builds the state the game opens in once loading is done, and
     // goes back to after every match; `windowOverrides` change the window the settings
@@ -43,6 +45,8 @@ public:
     // The music volume the player left the game at: "Settings.ini" [Sound] MusicVolume,
     // or the starting volume when that is absent or no number.
     static float SavedMusicVolume(IniFile settings);
+    // Whether matches are kept as replays: unless "Settings.ini" [Match] Replays is 0.
+    static bool RecordsReplays(IniFile settings);
 
     static constexpr float ViewWidth = 1920.0f;
     static constexpr float ViewHeight = 1080.0f;
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<ContentManager> contentManager;
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<BotTeam> bots; // their mice are the input manager's
+    std::unique_ptr<ReplayShelf> shelf;
     std::unique_ptr<sf::RenderWindow> window;
     // Set when the mice are a script replayed in game time.
     float fixedFrameTime = 0.0f;

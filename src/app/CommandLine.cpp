@@ -69,6 +69,16 @@ std::string TakeWindowSize(CommandLine& command, const std::string& value)
     return "";
 }
 
+std::string TakeReplay(CommandLine& command, const std::string& value)
+{
+    if (value.empty())
+    {
+        return "--replay needs the name of a replay file";
+    }
+    command.replayFile = value;
+    return "";
+}
+
 std::string TakeBots(CommandLine& command, const std::string& value)
 {
     if (!ReadWhole(value, BotSettings::MostBots, command.bots))
@@ -150,6 +160,8 @@ const Option Options[] = {
     {"--borderless", nullptr, "play in a window without border or title bar", TakeBorderless},
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
     {"--bots", "N", "start with N computer players joined (1 to 7)", TakeBots},
+    {"--replay", "FILE", "play the recorded match FILE in the game's window, then quit",
+     TakeReplay},
     {"--list-devices", nullptr,
      "list every mouse and gamepad the game can see, and how to make it work, then quit",
      TakeListDevices},

@@ -40,6 +40,8 @@ public:
     std::filesystem::path dataFolder;
     // How many computer players join the menu at start-up.
     int bots = 0;
+    // The replay to play instead of a game; empty: the game.
+    std::filesystem::path replayFile;
     // Why the arguments were refused: one line, without its line end.
     std::string problem;
 };

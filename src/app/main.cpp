@@ -5,6 +5,8 @@
 #include "app/GameFolder.h"
 #include "app/HostSystem.h"
 #include "input/mousekit/MouseKit.h"
+#include "match/MatchReplay.h"
+#include "match/PlayState.h"
 #include "menu/StartMeny.h"
 
 #include <iostream>
@@ -64,11 +66,31 @@ int main(int argc, char* argv[])
     {
         return command.Answer(std::cout, std::cerr);
     }
+    // A replay named from where the game was started.
+    std::error_code error;
+    const std::filesystem::path replayFile =
+        command.replayFile.empty() ? command.replayFile
+                                   : std::filesystem::absolute(command.replayFile, error);
     if (!EnterGameFolder("/proc/self/exe", command))
     {
         return Application::StartupFailed;
     }
-    Application game([](BotTeam& bots) { return std::make_unique<StartMeny>(&bots); },
+    if (!replayFile.empty())
+    {
+        std::unique_ptr<MatchReplay> replay =
+            MatchReplay::Load(replayFile.string(), MatchReplay::Afterwards::Quit);
+        if (!replay)
+        {
+            return Application::StartupFailed;
+        }
+        Application watching(
+            [&replay](BotTeam&, const ReplayShelf&) -> std::unique_ptr<BaseState>
+            { return replay ? std::make_unique<PlayState>(std::move(replay)) : nullptr; },
+            command.window);
+        return watching.Run();
+    }
+    Application game([](BotTeam& bots, const ReplayShelf& shelf)
+                     { return std::make_unique<StartMeny>(&bots, &shelf); },
                      command.window, command.bots);
     return game.Run();
 }

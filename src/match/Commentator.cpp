@@ -5,11 +5,11 @@
 #include "Core/IniFile.h"
 
 #include <cstdlib>
-#include <ctime>
 
-Commentator::Commentator(const ContentManager* contentManager) : content(contentManager)
+Commentator::Commentator(const ContentManager* contentManager, SecondsClock& clock)
+    : content(contentManager)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(clock.Seconds()));
     voice.setLoop(false);
     voice.setPitch(1.0f);
     voice.setVolume(100.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/SecondsClock.h"
+
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <map>
@@ -24,8 +26,8 @@ struct CommentatorClip
 class Commentator
 {
 public:
-    // Seeds the shared random generator with the clock's seconds.
-    explicit Commentator(const ContentManager* content);
+    // Seeds the shared random generator with `clock`'s seconds.
+    explicit Commentator(const ContentManager* content, SecondsClock& clock = SecondsClock::Wall());
     Commentator(const Commentator&) = delete;
     Commentator& operator=(const Commentator&) = delete;
     ~Commentator();

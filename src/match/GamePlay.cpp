@@ -54,7 +54,7 @@ bool InPlay(const Player& robot)
 }
 } // namespace
 
-GamePlay::GamePlay(Scene& arena) : scene(arena)
+GamePlay::GamePlay(Scene& arena, SecondsClock& secondsClock) : scene(arena), clock(secondsClock)
 {
     const ContentManager* content = scene.GetContentManager();
     // Without the font both texts stay fontless and draw nothing.
@@ -97,7 +97,7 @@ void GamePlay::Init()
     countdownRunning = true;
     inactivityTime = 0;
     damagePause = false;
-    commentator = std::make_unique<Commentator>(content);
+    commentator = std::make_unique<Commentator>(content, clock);
     commentator->Load("Config/CommentatorSounds.ini");
 }
 

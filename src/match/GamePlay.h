@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SecondsClock.h"
 #include "world/EventSink.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -16,8 +17,9 @@ class Player;
 class GamePlay : public EventSink
 {
 public:
-    // Start values and both texts, in the state's font "tempFont".
-    explicit GamePlay(Scene& scene);
+    // Start values and both texts, in the state's font "tempFont". The commentator seeds
+    // the random generator from `clock`.
+    explicit GamePlay(Scene& scene, SecondsClock& clock = SecondsClock::Wall());
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
     ~GamePlay() override;
@@ -62,6 +64,7 @@ private:
     void ShowCountdown();
 
     Scene& scene;
+    SecondsClock& clock;
     std::vector<Player*> players; // not owned
     std::vector<EventMessage> handledEvents;
     std::vector<EventMessage> queuedEvents;

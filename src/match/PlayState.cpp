@@ -10,8 +10,13 @@
 #include "input/InputManager.h"
 #include "match/GamePlay.h"
 #include "match/LevelLoader.h"
+#include "match/MatchReplay.h"
 #include "players/Player.h"
 #include "powerups/PowerUpSpawner.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayShelf.h"
+#include "replay/RulesFiles.h"
+#include "replay/StateHash.h"
 #include "state/StateManager.h"
 #include "world/Decal.h"
 #include "world/DecalManager.h"
@@ -37,8 +42,20 @@ bool Touched(const MouseState& now, const MouseState& noted)
 }
 } // namespace
 
-PlayState::PlayState(std::vector<Player*> joined, BotTeam* botTeam, bool demoMatch)
-    : joinedPlayers(std::move(joined)), bots(botTeam), demo(demoMatch && botTeam)
+PlayState::PlayState(std::vector<Player*> joined, BotTeam* botTeam, bool demoMatch,
+                     const ReplayShelf* replayShelf)
+    : joinedPlayers(std::move(joined)), bots(botTeam), demo(demoMatch && botTeam),
+      shelf(replayShelf)
+{
+    // A demo is no one's match: it would push the people's matches off the shelf.
+    if (shelf && shelf->Records() && !demo)
+    {
+        recorder = std::make_unique<ReplayRecorder>(RulesFiles::Hash());
+    }
+}
+
+PlayState::PlayState(std::unique_ptr<MatchReplay> played)
+    : bots(nullptr), demo(false), replay(std::move(played))
 {
 }
 
@@ -57,7 +74,7 @@ void PlayState::Init()
     }
     try
     {
-        gamePlay = std::make_unique<GamePlay>(*scene);
+        gamePlay = std::make_unique<GamePlay>(*scene, MatchClock());
     }
     catch (const std::exception&)
     {
@@ -69,7 +86,7 @@ void PlayState::Init()
     // The game has no wave manager; this line is part of every match start.
     std::cout << "Warning: Couldn't initialize WaveManager class!" << std::endl;
     scene->SetEventSink(gamePlay.get());
-    spawner = std::make_unique<PowerUpSpawner>(*scene);
+    spawner = std::make_unique<PowerUpSpawner>(*scene, MatchClock());
     phase = MatchPhase::Starting;
     const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings();
     phaseTimer = level.startTime;
@@ -77,7 +94,21 @@ void PlayState::Init()
     gamePlay->fieldMiddle = level.fieldMiddle;
     LevelLoader::LoadWalls(*scene);
     background.SetPicture(*contentManager, "Arena");
-    CopyJoinedPlayers();
+    if (replay)
+    {
+        replay->Start();
+        const std::vector<std::unique_ptr<Player>> recorded = replay->MakeRobots(*scene);
+        std::vector<Player*> menuRobots;
+        for (const auto& robot : recorded)
+        {
+            menuRobots.push_back(robot.get());
+        }
+        CopyJoinedPlayers(menuRobots);
+    }
+    else
+    {
+        CopyJoinedPlayers(joinedPlayers);
+    }
     LevelLoader::LoadDecals(*scene);
     PaintStillDecalsOnTheFloor();
     GetEntityManager()->Update(0.0f);
@@ -159,21 +190,175 @@ void PlayState::WatchForPeople()
     }
 }
 
-void PlayState::CopyJoinedPlayers()
+InputManager& PlayState::Controllers() const
 {
-    for (Player* menuRobot : joinedPlayers)
+    return replay ? replay->Controllers() : *inputManager;
+}
+
+SecondsClock& PlayState::MatchClock() const
+{
+    if (replay)
+    {
+        return replay->Clock();
+    }
+    return recorder ? recorder->Clock() : SecondsClock::Wall();
+}
+
+void PlayState::CopyJoinedPlayers(const std::vector<Player*>& menuRobots)
+{
+    std::vector<LineUpEntry> lineUp;
+    std::vector<const MouseState*> records;
+    for (Player* menuRobot : menuRobots)
     {
         auto robot = std::make_unique<Player>(*menuRobot);
         robot->scene = scene.get();
+        if (recorder)
+        {
+            lineUp.push_back(LineUpOf(*robot));
+            records.push_back(robot->mouse);
+        }
         GetGuiManager()->Add(robot->ReleaseHealthBar());
         gamePlay->AddPlayer(robot.get());
         Entity* added = GetEntityManager()->AddEntity(std::move(robot));
         added->Deactivate();
     }
+    if (recorder)
+    {
+        recorder->Begin(std::move(lineUp), std::move(records));
+    }
+}
+
+// The robot as the match's copy took it from the menu, before it was put aside for the
+// start delay.
+LineUpEntry PlayState::LineUpOf(const Player& robot) const
+{
+    LineUpEntry entry;
+    for (int number = 0; number < inputManager->GetMouseCount(); ++number)
+    {
+        if (inputManager->GetMouse(number) == robot.mouse)
+        {
+            entry.controller = number;
+        }
+    }
+    entry.playerNumber = robot.playerNumber;
+    entry.name = robot.victoryName;
+    entry.bot = bots && bots->Steers(robot.mouse);
+    RobotStart& start = entry.start;
+    start.form = static_cast<int>(robot.core.playerState);
+    start.flags = robot.flags;
+    start.energy = robot.energy;
+    start.mass = robot.core.mass;
+    start.towerFriction = robot.core.towerFriction;
+    start.speedFactor = robot.core.speedFactor;
+    start.x = robot.position.x;
+    start.y = robot.position.y;
+    start.facing = robot.direction;
+    if (robot.mouse)
+    {
+        start.pendingX = static_cast<std::int32_t>(static_cast<std::uint32_t>(robot.mouse->x) -
+                                                   static_cast<std::uint32_t>(robot.lastMouseX));
+        start.pendingY = static_cast<std::int32_t>(static_cast<std::uint32_t>(robot.mouse->y) -
+                                                   static_cast<std::uint32_t>(robot.lastMouseY));
+    }
+    return entry;
+}
+
+std::uint64_t PlayState::StateHash() const
+{
+    ::StateHash hash;
+    if (!gamePlay)
+    {
+        return hash.Value();
+    }
+    for (const Player* robot : gamePlay->Players())
+    {
+        for (const float value : {robot->position.x, robot->position.y, robot->core.velocity.x,
+                                  robot->core.velocity.y, robot->energy})
+        {
+            hash.Add(value);
+        }
+    }
+    return hash.Value();
+}
+
+// After each step: a checkpoint's hash is recorded, or compared with the recording's; a
+// replay that went astray, or has played every step, ends.
+void PlayState::CheckStep()
+{
+    ++steps;
+    if (steps % Recording::CheckpointSteps == 0)
+    {
+        if (recorder)
+        {
+            recorder->RecordCheckpoint(StateHash());
+        }
+        if (replay && !replay->Matches(steps, StateHash()))
+        {
+            Leave();
+            return;
+        }
+    }
+    if (replay && replay->Over(steps) && !stateManager->HasPendingState())
+    {
+        Leave();
+    }
+}
+
+void PlayState::KeepRecording()
+{
+    if (!recorder || !shelf || recorder->Steps() == 0)
+    {
+        return;
+    }
+    const std::string result =
+        gamePlay && gamePlay->won ? gamePlay->victoryText.getString().toAnsiString() : "";
+    shelf->Keep(recorder->Finish(result));
+    recorder.reset();
+}
+
+void PlayState::Leave()
+{
+    if (replay && replay->After() == MatchReplay::Afterwards::Quit)
+    {
+        window->close();
+        return;
+    }
+    if (!replay || !stateManager->HasPendingState())
+    {
+        stateManager->RequestStartState();
+    }
+}
+
+void PlayState::HandleReplayKey(const sf::Event& event)
+{
+    if (event.type != sf::Event::KeyPressed)
+    {
+        return;
+    }
+    switch (event.key.code)
+    {
+    case sf::Keyboard::Escape:
+        Leave();
+        return;
+    case sf::Keyboard::Space:
+        paused = !paused;
+        break;
+    case sf::Keyboard::Right:
+        fast = !fast;
+        break;
+    default:
+        return;
+    }
+    stateManager->SetSpeed(paused ? 0u : fast ? 4u : 1u);
 }
 
 void PlayState::Cleanup()
 {
+    KeepRecording();
+    if (replay)
+    {
+        stateManager->SetSpeed(1);
+    }
     if (bots)
     {
         bots->StopWatching(*GetEntityManager());
@@ -197,7 +382,15 @@ void PlayState::Update(float frameTime)
     // The controllers are read as the frame begins, as the menu reads them: what a hand did
     // before the frame moves its robot in this frame, not in the next. Nothing else reads
     // them between one update and the next.
-    inputManager->Update();
+    if (replay)
+    {
+        frameTime = replay->NextStepTime();
+    }
+    Controllers().Update();
+    if (recorder)
+    {
+        recorder->RecordStep(frameTime);
+    }
     if (demo)
     {
         WatchForPeople();
@@ -215,10 +408,16 @@ void PlayState::Update(float frameTime)
     {
         bots->Think(frameTime);
     }
+    CheckStep();
 }
 
 void PlayState::HandleEvent(const sf::Event& event)
 {
+    if (replay)
+    {
+        HandleReplayKey(event);
+        return;
+    }
     if (demo &&
         (event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed))
     {
@@ -266,7 +465,7 @@ void PlayState::StepPhase(float frameTime)
         if (phaseTimer <= 0.0f)
         {
             music.Stop();
-            stateManager->RequestStartState();
+            Leave();
             phase = MatchPhase::Starting;
         }
         break;

@@ -5,12 +5,19 @@
 #include "gui/Backdrop.h"
 #include "input/MouseState.h"
 #include "match/MatchPhase.h"
+#include "replay/Recording.h"
 #include "state/BaseState.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class BotTeam;
+class InputManager;
+class MatchReplay;
+class ReplayRecorder;
+class ReplayShelf;
+class SecondsClock;
 class GamePlay;
 class GuiText;
 class Player;
@@ -19,33 +26,51 @@ class PowerUpSpawner;
 // One match: the arena with its walls, decals and power-ups, a copy of every robot that
 // joined in the menu, and the match rules. A start delay, the match, and two seconds
 // after the winner is named it asks for a fresh start menu. A demo match is played by
-// bots alone and ends the moment a person touches a mouse, a gamepad or a key.
+// bots alone and ends the moment a person touches a mouse, a gamepad or a key. Every
+// other match is recorded onto the replay shelf; a replay plays a recorded match again.
 class PlayState : public BaseState
 {
 public:
     // The menu's robots are only read (copied) during Init, while the menu still exists.
     // `bots` (not owned, may be none) play their robots; `demo`: nobody else plays.
+    // `shelf` (not owned, may be none) keeps the match once it is over.
     explicit PlayState(std::vector<Player*> joinedPlayers, BotTeam* bots = nullptr,
-                       bool demo = false);
+                       bool demo = false, const ReplayShelf* shelf = nullptr);
+    // Plays `replay`: Space pauses, the right arrow runs it four times as fast and back,
+    // Escape ends it.
+    explicit PlayState(std::unique_ptr<MatchReplay> replay);
     ~PlayState() override;
 
     void Init() override;
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
-    // In a demo, any key or click ends it.
+    // In a demo, any key or click ends it; a replay has its own keys.
     void HandleEvent(const sf::Event& event) override;
+    bool OwnsEscape() const override { return replay != nullptr; }
     bool IsDemo() const { return demo; }
     GamePlay* GetGamePlay() const { return gamePlay.get(); }
 
     MatchPhase Phase() const { return phase; }
     float PhaseTimer() const { return phaseTimer; }
     PowerUpSpawner* GetSpawner() const { return spawner.get(); }
+    // Steps played so far.
+    std::uint64_t Steps() const { return steps; }
+    // The hash of the robots' places, velocities and energies that replays are checked by.
+    std::uint64_t StateHash() const;
 
     static constexpr float EndDelay = 2000.0f; // milliseconds from the winner to the menu
 
 private:
-    void CopyJoinedPlayers();
+    void CopyJoinedPlayers(const std::vector<Player*>& menuRobots);
+    LineUpEntry LineUpOf(const Player& robot) const;
+    InputManager& Controllers() const;
+    SecondsClock& MatchClock() const;
+    void KeepRecording();
+    void CheckStep();
+    void HandleReplayKey(const sf::Event& event);
+    // The match is over: on to the start menu, or out of a replay.
+    void Leave();
     void StartPlayers();
     void StepPhase(float frameTime);
     void WatchBots();
@@ -76,4 +101,10 @@ private:
     std::vector<Untouched> people; // in a demo: every controller but the bots'
     int notedControllers = 0;      // the controllers looked at for `people` so far
     std::unique_ptr<GuiText> demoHint;
+    const ReplayShelf* shelf = nullptr;
+    std::unique_ptr<ReplayRecorder> recorder; // while a match is recorded
+    std::unique_ptr<MatchReplay> replay;      // while a replay plays
+    std::uint64_t steps = 0;
+    bool paused = false;
+    bool fast = false;
 };

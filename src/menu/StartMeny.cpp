@@ -7,9 +7,11 @@
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
+#include "match/MatchReplay.h"
 #include "match/PlayState.h"
 #include "menu/StartBox.h"
 #include "players/Player.h"
+#include "replay/ReplayShelf.h"
 #include "state/StateManager.h"
 #include "world/EntityManager.h"
 
@@ -37,7 +39,10 @@ std::string WithArticle(const std::string& word)
 }
 } // namespace
 
-StartMeny::StartMeny(BotTeam* botTeam) : bots(botTeam) {}
+StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf)
+    : bots(botTeam), shelf(replayShelf)
+{
+}
 
 StartMeny::~StartMeny()
 {
@@ -117,7 +122,8 @@ BotYard StartMeny::Yard() const
 void StartMeny::ShowBotHint()
 {
     botHint->setString("B: add " + WithArticle(bots->LevelOfNext()) +
-                       " bot     N: remove a bot     L: bot level");
+                       " bot     N: remove a bot     L: bot level" +
+                       (shelf ? "     R: last match again" : ""));
     ReadableText::CentreOn(*botHint, BotHintPlace);
 }
 
@@ -129,6 +135,11 @@ void StartMeny::HandleEvent(const sf::Event& event)
     }
     // Someone is at the keyboard: no demo now.
     idleTime = 0.0f;
+    if (event.key.code == sf::Keyboard::R)
+    {
+        PlayLastMatch();
+        return;
+    }
     if (!bots)
     {
         return;
@@ -147,6 +158,21 @@ void StartMeny::HandleEvent(const sf::Event& event)
         break;
     default:
         break;
+    }
+}
+
+// The replay comes back to a fresh menu, as a match does.
+void StartMeny::PlayLastMatch()
+{
+    const std::optional<std::filesystem::path> last = shelf ? shelf->Newest() : std::nullopt;
+    if (!last || stateManager->HasPendingState())
+    {
+        return;
+    }
+    if (std::unique_ptr<MatchReplay> replay =
+            MatchReplay::Load(last->string(), MatchReplay::Afterwards::BackToMenu))
+    {
+        stateManager->RequestState(std::make_unique<PlayState>(std::move(replay)));
     }
 }
 
@@ -316,7 +342,7 @@ void StartMeny::CountDown(float frameTime)
     if (countdown <= 0)
     {
         countdown = 0;
-        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots));
+        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots, false, shelf));
     }
     countdownText->text.setString(std::to_string(countdown / 1000 + 1));
     countdownText->Update(frameTime);

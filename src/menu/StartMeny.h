@@ -12,6 +12,7 @@
 
 class BotTeam;
 class GuiText;
+class ReplayShelf;
 class Player;
 class StartBox;
 struct MouseState;
@@ -19,19 +20,22 @@ struct MouseState;
 // The start menu: the state the game opens in and returns to after every match.
 // Players join by moving their mice sideways; a robot resting on the start box for three
 // seconds starts the match with everyone who joined. Keys add and remove computer
-// players, and when nobody joins for a while the bots play a demo match.
+// players and play the last match again, and when nobody joins for a while the bots play a
+// demo match.
 class StartMeny : public BaseState
 {
 public:
-    // `bots` (not owned, may be none) are the computer players the keys add and remove.
-    explicit StartMeny(BotTeam* bots = nullptr);
+    // `bots` (not owned, may be none) are the computer players the keys add and remove;
+    // `shelf` (not owned, may be none) keeps the matches and has the last one to play again.
+    explicit StartMeny(BotTeam* bots = nullptr, const ReplayShelf* shelf = nullptr);
     ~StartMeny() override;
 
     void Init() override;
     void Cleanup() override;
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
-    // B adds a bot, N removes the last, L changes the level of the next.
+    // B adds a bot, N removes the last, L changes the level of the next, R plays the last
+    // match again.
     void HandleEvent(const sf::Event& event) override;
     // Joins a robot for every mouse that moved sideways since the last frame and has none
     // (controllers plugged in meanwhile included); removes the robots of unplugged mice.
@@ -40,7 +44,7 @@ public:
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
     StartBox* GetStartBox() const { return startBox; }
     const GuiText* GetCountdownText() const { return countdownText.get(); }
-    // The line naming the bot keys; none without bots.
+    // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
     // Milliseconds the menu has waited with nobody joined.
@@ -72,6 +76,7 @@ private:
     void CountDown(float frameTime);
     void WaitForDemo(float frameTime);
     void ShowBotHint();
+    void PlayLastMatch();
     BotYard Yard() const;
 
     Overlay foreground;
@@ -84,6 +89,7 @@ private:
     int countdown = CountdownLength;
     std::unique_ptr<GuiText> countdownText;
     BotTeam* bots;
+    const ReplayShelf* shelf;
     std::unique_ptr<sf::Text> botHint;
     float idleTime = 0.0f;
 };

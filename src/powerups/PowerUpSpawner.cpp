@@ -8,7 +8,6 @@
 #include "world/Scene.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -40,8 +39,9 @@ bool SpotTaken(BasePowerUp& powerUp, const EntityManager& entities)
 }
 } // namespace
 
-PowerUpSpawner::PowerUpSpawner(Scene& scene)
-    : arena(scene), settings(DefinitionFiles::Read("Config/PowerUp/PowerUpSetting.ini"))
+PowerUpSpawner::PowerUpSpawner(Scene& scene, SecondsClock& secondsClock)
+    : arena(scene), clock(secondsClock),
+      settings(DefinitionFiles::Read("Config/PowerUp/PowerUpSetting.ini"))
 {
     // Tokens are made during the match, when the data folder may have gone.
     for (const char* kindName : {EnergyPower::Name, SpeedPower::Name, TurretPower::Name})
@@ -81,7 +81,7 @@ void PowerUpSpawner::Attempt()
     }
     // The generator is shared with the rest of the game and reseeded from the clock's
     // seconds on every attempt; the spawn point is drawn before the kind.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(clock.Seconds()));
     spawnPointNumber = std::rand() % spawnPointCount + 1;
     spawnPointSection = "SpawnPoint" + std::to_string(spawnPointNumber);
     kind = std::rand() % 3 + 1;

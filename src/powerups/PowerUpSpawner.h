@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/IniFile.h"
+#include "Core/SecondsClock.h"
 
 #include <SFML/System/Vector2.hpp>
 #include <string>
@@ -13,8 +14,8 @@ class PowerUpSpawner
 {
 public:
     // Reads Config/PowerUp/PowerUpSetting.ini once, and the files of the kinds, and starts
-    // waiting.
-    explicit PowerUpSpawner(Scene& arena);
+    // waiting. Every attempt seeds the random generator with `clock`'s seconds.
+    explicit PowerUpSpawner(Scene& arena, SecondsClock& clock = SecondsClock::Wall());
     void Update(float frameTime);
 
     sf::Vector2f spawnPosition;
@@ -31,5 +32,6 @@ private:
     void Attempt();
 
     Scene& arena;
+    SecondsClock& clock;
     IniFile settings;
 };

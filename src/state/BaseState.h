@@ -32,6 +32,8 @@ public:
     virtual void Cleanup() {}
     // A window event, after the game's own keys have had it.
     virtual void HandleEvent(const sf::Event&) {}
+    // Whether Escape is the state's own key, which then does not quit the game.
+    virtual bool OwnsEscape() const { return false; }
 
     // Attaches the state to the game and runs its Init. False when a reference is missing.
     bool Initialize(StateManager* stateManager, sf::RenderWindow* window,

@@ -148,6 +148,7 @@ void StateManager::SwitchToPendingState()
     frameStart = now();
     currentState = std::move(next);
     firstFrameOfState = true;
+    steps.SetSpeed(1);
 }
 
 void StateManager::HandleEvents()
@@ -180,7 +181,7 @@ void StateManager::HandleEvent(const sf::Event& event)
         window.close();
         break;
     case sf::Event::KeyPressed:
-        if (event.key.code == sf::Keyboard::Escape)
+        if (event.key.code == sf::Keyboard::Escape && !(currentState && currentState->OwnsEscape()))
         {
             window.close();
         }

@@ -50,7 +50,7 @@ public:
     // as fast as the machine allows. False, once there is no state to run.
     bool RunSteps(unsigned count);
     // Steps per step length of real time: 0 pauses (the state is still drawn and has its
-    // window events), 1 is normal, 4 plays four times as fast.
+    // window events), 1 is normal, 4 plays four times as fast. A new state starts at 1.
     void SetSpeed(unsigned stepsPerStep) { steps.SetSpeed(stepsPerStep); }
 
     // Makes `state` the successor, switched to at the start of the next frame. A

@@ -31,25 +31,58 @@ TEST(PlayerSettingsFolder, FollowsTheUserFolderRules)
         std::optional<fs::path> folder;
     };
     const std::vector<Case> cases = {
-        {"XDG_CONFIG_HOME first", {"/x/config", "/home/p", "/home/a"}, "/x/config/tinkerfell"},
-        {"trailing slash", {"/x/config/", "/home/p", nullopt}, "/x/config/tinkerfell"},
-        {"XDG_CONFIG_HOME unset", {nullopt, "/home/p", "/home/a"}, "/home/p/.config/tinkerfell"},
-        {"XDG_CONFIG_HOME empty", {"", "/home/p", nullopt}, "/home/p/.config/tinkerfell"},
+        {"XDG_CONFIG_HOME first",
+         {"/x/config", "/home/p", "/home/a", nullopt},
+         "/x/config/tinkerfell"},
+        {"trailing slash", {"/x/config/", "/home/p", nullopt, nullopt}, "/x/config/tinkerfell"},
+        {"XDG_CONFIG_HOME unset",
+         {nullopt, "/home/p", "/home/a", nullopt},
+         "/home/p/.config/tinkerfell"},
+        {"XDG_CONFIG_HOME empty", {"", "/home/p", nullopt, nullopt}, "/home/p/.config/tinkerfell"},
         {"XDG_CONFIG_HOME relative is ignored",
-         {"config", "/home/p", nullopt},
+         {"config", "/home/p", nullopt, nullopt},
          "/home/p/.config/tinkerfell"},
         {"no HOME: the account's home",
-         {nullopt, nullopt, "/home/a"},
+         {nullopt, nullopt, "/home/a", nullopt},
          "/home/a/.config/tinkerfell"},
-        {"empty HOME", {"", "", "/home/a"}, "/home/a/.config/tinkerfell"},
-        {"relative HOME", {nullopt, "p", "/home/a"}, "/home/a/.config/tinkerfell"},
-        {"nothing at all", {nullopt, nullopt, nullopt}, nullopt},
-        {"nothing absolute", {"c", "h", "a"}, nullopt},
-        {"empty everything", {"", "", ""}, nullopt},
+        {"empty HOME", {"", "", "/home/a", nullopt}, "/home/a/.config/tinkerfell"},
+        {"relative HOME", {nullopt, "p", "/home/a", nullopt}, "/home/a/.config/tinkerfell"},
+        {"nothing at all", {nullopt, nullopt, nullopt, nullopt}, nullopt},
+        {"nothing absolute", {"c", "h", "a", nullopt}, nullopt},
+        {"empty everything", {"", "", "", nullopt}, nullopt},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(PlayerSettings::UserFolder(c.environment), c.folder) << c.what;
+    }
+}
+
+TEST(PlayerSettingsFolder, DataFolderFollowsXdgDataHomeThenHome)
+{
+    struct Case
+    {
+        const char* what;
+        Environment environment;
+        std::optional<fs::path> folder;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DATA_HOME first",
+         {"/x/config", "/home/p", "/home/a", "/x/data"},
+         "/x/data/tinkerfell"},
+        {"XDG_DATA_HOME unset",
+         {"/x/config", "/home/p", nullopt, nullopt},
+         "/home/p/.local/share/tinkerfell"},
+        {"XDG_DATA_HOME relative is ignored",
+         {nullopt, "/home/p", nullopt, "data"},
+         "/home/p/.local/share/tinkerfell"},
+        {"no HOME: the account's home",
+         {nullopt, nullopt, "/home/a", ""},
+         "/home/a/.local/share/tinkerfell"},
+        {"nothing absolute", {"c", "h", "a", "d"}, nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(PlayerSettings::DataFolder(c.environment), c.folder) << c.what;
     }
 }
 

@@ -157,7 +157,8 @@ TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
     WorkingDirectory inside(game.path);
 
     std::vector<sf::Image> shots;
-    Application application([&shots](BotTeam&) { return std::make_unique<CornerState>(shots); });
+    Application application([&shots](BotTeam&, const ReplayShelf&)
+                            { return std::make_unique<CornerState>(shots); });
     EXPECT_EQ(application.Run(), 0);
 
     ASSERT_EQ(shots.size(), 2u);
@@ -178,7 +179,7 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 
     bool firstStateMade = false;
     Application application(
-        [&](BotTeam&)
+        [&](BotTeam&, const ReplayShelf&)
         {
             firstStateMade = true;
             return std::unique_ptr<BaseState>();
@@ -205,7 +206,8 @@ TEST(ApplicationWindow, ASideBeyondTheLargestFailsNamingThePlayersFile)
     ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
     WorkingDirectory inside(game.path);
 
-    Application application([](BotTeam&) { return std::unique_ptr<BaseState>(); });
+    Application application([](BotTeam&, const ReplayShelf&)
+                            { return std::unique_ptr<BaseState>(); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -282,7 +284,7 @@ TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
 
     std::vector<unsigned long> pixels;
     std::vector<std::string> onTheCard;
-    Application application([&](BotTeam&)
+    Application application([&](BotTeam&, const ReplayShelf&)
                             { return std::make_unique<FirstLookState>(pixels, onTheCard); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), 0);

@@ -241,6 +241,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BotsCase{{"--bots"}, 0, "--bots needs a value: N"},
                       BotsCase{{"--bots", "2", "--bots", "3"}, 2, "--bots is given twice"}));
 
+struct ReplayCase
+{
+    std::vector<std::string> arguments;
+    std::string replayFile;
+    std::string problem;
+};
+
+class CommandLineReplay : public ::testing::TestWithParam<ReplayCase>
+{
+};
+
+TEST_P(CommandLineReplay, NamesTheReplayToWatchOrRefuses)
+{
+    const ReplayCase& c = GetParam();
+    const CommandLine command = CommandLine::Parse(c.arguments);
+    EXPECT_EQ(command.action, c.problem.empty() ? Play : Refuse);
+    EXPECT_EQ(command.replayFile, c.replayFile);
+    EXPECT_EQ(command.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replay, CommandLineReplay,
+    ::testing::Values(ReplayCase{{}, "", ""},
+                      ReplayCase{{"--replay", "last.tfreplay"}, "last.tfreplay", ""},
+                      ReplayCase{{"--replay=/tmp/a match"}, "/tmp/a match", ""},
+                      ReplayCase{{"--window", "800x600", "--replay", "m"}, "m", ""},
+                      ReplayCase{{"--replay"}, "", "--replay needs a value: FILE"},
+                      ReplayCase{{"--replay="}, "", "--replay needs the name of a replay file"},
+                      ReplayCase{
+                          {"--replay", "a", "--replay", "b"}, "a", "--replay is given twice"}));
+
 // The lines of the text that begin with `start`.
 int LinesStartingWith(const std::string& text, const std::string& start)
 {

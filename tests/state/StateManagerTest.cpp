@@ -63,6 +63,15 @@ public:
         window->display();
     }
 
+    void HandleEvent(const sf::Event& event) override
+    {
+        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)
+        {
+            log.push_back(name + ".Escape");
+        }
+    }
+    bool OwnsEscape() const override { return ownsEscape; }
+
     StateManager& Manager() { return *stateManager; }
     sf::RenderWindow& Window() { return *window; }
 
@@ -71,6 +80,7 @@ public:
     Script script;
     FrameTimes* times;
     int frames = 0;
+    bool ownsEscape = false;
 };
 
 sf::Event KeyEvent(sf::Event::EventType type, sf::Keyboard::Key key)
@@ -441,6 +451,61 @@ TEST_F(StateManagerWindow, EscapeEndsTheRunAfterTheStateIsGone)
     manager.Run();
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(log.back(), "menu.destroyed");
+}
+
+// A replay's Escape ends the replay, not the game.
+TEST_F(StateManagerWindow, AStateThatOwnsEscapeGetsItAndTheGameGoesOn)
+{
+    auto replay = std::make_unique<RecordingState>("replay", log);
+    replay->ownsEscape = true;
+    manager.RequestState(std::move(replay));
+    EXPECT_TRUE(manager.Step(10.0f));
+    manager.HandleEvent(KeyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_EQ(log.back(), "replay.Escape");
+}
+
+TEST_F(StateManagerWindow, TheSpeedSetsHowManyUpdatesAFrameRuns)
+{
+    const struct
+    {
+        unsigned speed;
+        int updates; // over two frames
+    } cases[] = {{0, 0}, {1, 2}, {4, 8}};
+    for (const auto& c : cases)
+    {
+        log.clear();
+        manager.RequestState(std::make_unique<RecordingState>("state", log));
+        EXPECT_TRUE(manager.Step(10.0f));
+        manager.SetSpeed(c.speed);
+        log.clear();
+        EXPECT_TRUE(manager.Step(10.0f));
+        EXPECT_TRUE(manager.Step(10.0f));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "state.Update"), c.updates) << c.speed;
+        // Paused or not, every frame is drawn.
+        EXPECT_EQ(std::count(log.begin(), log.end(), "state.Draw"), 2) << c.speed;
+    }
+}
+
+TEST_F(StateManagerWindow, AFastStateStopsUpdatingOnceItAsksForItsSuccessorWhichStartsAtOne)
+{
+    manager.RequestState(std::make_unique<RecordingState>(
+        "replay", log,
+        [&](RecordingState& s, int frame)
+        {
+            if (frame == 2)
+            {
+                s.Manager().RequestState(std::make_unique<RecordingState>("menu", log));
+            }
+        }));
+    EXPECT_TRUE(manager.Step(10.0f));
+    manager.SetSpeed(4);
+    EXPECT_TRUE(manager.Step(10.0f));
+    EXPECT_TRUE(manager.Step(10.0f));
+    const Log expected = {"replay.Init",      "replay.Update", "replay.Draw", "replay.Update",
+                          "replay.Update",    "replay.Draw",   "menu.Init",   "replay.Cleanup",
+                          "replay.destroyed", "menu.Update",   "menu.Draw"};
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(StateManagerWindow, CloseButtonClosesTheWindow)

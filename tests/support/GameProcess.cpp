@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* ConfigHome = "config-home";
+constexpr const char* DataHome = "data-home";
 
 // The test's environment with DISPLAY and the player's settings folder replaced when they
-// are given.
+// are given; the player's data folder (the replays) lies beside the settings folder.
 std::vector<std::string> GameEnvironment(const std::string& display, const fs::path& configHome)
 {
     std::vector<std::string> settings;
@@ -31,6 +32,8 @@ std::vector<std::string> GameEnvironment(const std::string& display, const fs::p
     if (!configHome.empty())
     {
         settings.push_back("XDG_CONFIG_HOME=" + fs::absolute(configHome).string());
+        settings.push_back("XDG_DATA_HOME=" +
+                           fs::absolute(configHome.parent_path() / DataHome).string());
     }
     return EnvironmentWith(settings);
 }
@@ -233,6 +236,11 @@ fs::path MakeGameFolder(const fs::path& where, const std::string& settings)
 fs::path UserSettingsFolder(const fs::path& gameFolder)
 {
     return gameFolder / ConfigHome / "tinkerfell";
+}
+
+fs::path ReplayFolder(const fs::path& gameFolder)
+{
+    return gameFolder / DataHome / "tinkerfell" / "replays";
 }
 
 long GameProcess::PeakResidentKb() const

@@ -93,6 +93,8 @@ std::filesystem::path MakeGameFolder(const std::filesystem::path& where,
 // The folder a game started in `gameFolder` takes the player's own settings from (and
 // saves them to): empty unless the test puts settings there.
 std::filesystem::path UserSettingsFolder(const std::filesystem::path& gameFolder);
+// The folder a game started in `gameFolder` keeps its replays in.
+std::filesystem::path ReplayFolder(const std::filesystem::path& gameFolder);
 
 // Looks every 100 ms until `seen` holds or `timeout` has passed; whether it held.
 bool WaitFor(const std::function<bool()>& seen, std::chrono::milliseconds timeout);

@@ -1,0 +1,265 @@
+// A match recorded as the game records it (bots and a scripted person joining in the menu,
+// power-ups and the commentator) and played back: the same state at every checkpoint, the
+// same winner. The matches run through the state manager in frames of a chosen length.
+#include "Core/ContentManager.h"
+#include "Core/IniFile.h"
+#include "app/Application.h"
+#include "bots/BotTeam.h"
+#include "input/InputManager.h"
+#include "input/mousekit/ScriptBackend.h"
+#include "match/GamePlay.h"
+#include "match/MatchReplay.h"
+#include "match/PlayState.h"
+#include "menu/StartMeny.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayShelf.h"
+#include "replay/ReplayWriter.h"
+#include "state/StateManager.h"
+#include "support/TempFolder.h"
+
+#include <SFML/Graphics/View.hpp>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+// Game time: a match the bots have not decided by then counts as stuck.
+constexpr int MostFrames = 60000;
+
+// One mouse joins, rolls from (480, 724) onto the start box at (1000, 430), folds into a
+// turret there, then unfolds and shoves about the arena once the match runs.
+std::string PersonScript()
+{
+    std::ostringstream script;
+    script << "mouse One\nat 300 move 0 10 0\n";
+    for (int at = 1000; at <= 1800; at += 100)
+    {
+        script << "at " << at << " move 0 87 -49\n";
+    }
+    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
+    script << "at 12000 press 0 left\nat 12050 release 0 left\n";
+    for (int at = 12100; at <= 20000; at += 50)
+    {
+        script << "at " << at << " move 0 " << (at % 400 < 200 ? 9 : -7) << " "
+               << (at % 600 < 300 ? -5 : 8) << "\n";
+    }
+    return script.str();
+}
+
+// What a match showed, seen from outside the recording.
+struct Watched
+{
+    std::vector<std::uint64_t> hashes; // at every checkpoint
+    std::string result;                // the victory text
+    std::uint64_t steps = 0;
+    bool ended = false; // the match handed over to the menu
+};
+
+// The window and the content, loaded once; the game folder is the working directory.
+class ReplayPlayback : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        inside = std::make_unique<WorkingDirectory>(TF_GAME_DIR);
+        testing::internal::CaptureStdout();
+        IniSection settings = IniFile("Config/Settings.ini").Section("Window");
+        settings.Value("ScreenWidth") = "320";
+        settings.Value("ScreenHeight") = "180";
+        settings.Value("Fullscreen") = "0";
+        window = Application::CreateGameWindow(settings);
+        if (window)
+        {
+            window->setView(sf::View(
+                sf::FloatRect(0.0f, 0.0f, Application::ViewWidth, Application::ViewHeight)));
+            content = std::make_unique<ContentManager>();
+            Application::LoadContent(*content, *window);
+        }
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite()
+    {
+        recorded.reset();
+        content.reset();
+        window.reset();
+        inside.reset();
+    }
+
+    // Runs `manager` in frames of `frameTime` ms until the match it plays has handed over
+    // to the menu, noting the match's state at every checkpoint.
+    static Watched PlayThrough(StateManager& manager, float frameTime)
+    {
+        Watched watched;
+        bool matchSeen = false;
+        for (int frame = 0; frame < MostFrames && manager.Step(frameTime); ++frame)
+        {
+            const auto* match = dynamic_cast<const PlayState*>(manager.GetCurrentState());
+            if (!match)
+            {
+                if (matchSeen)
+                {
+                    watched.ended = true;
+                    break;
+                }
+                continue;
+            }
+            matchSeen = true;
+            if (match->Steps() != watched.steps)
+            {
+                watched.steps = match->Steps();
+                if (watched.steps % Recording::CheckpointSteps == 0)
+                {
+                    watched.hashes.push_back(match->StateHash());
+                }
+            }
+            if (match->GetGamePlay() && match->GetGamePlay()->won)
+            {
+                watched.result = match->GetGamePlay()->victoryText.getString().toAnsiString();
+            }
+        }
+        return watched;
+    }
+
+    // A match of three hard bots and the scripted person, from the menu to its end, recorded
+    // onto `shelf`.
+    static Watched Record(const TempFolder& folder, const ReplayShelf& shelf)
+    {
+        const std::string script = folder.Write("person.txt", PersonScript()).string();
+        InputManager input(std::make_unique<ScriptBackend>(script, 10.0));
+        std::ostringstream problems;
+        BotSettings settings = BotSettings::Read(IniFile("Config/Bots.ini"), problems);
+        settings.demoBots = 0;
+        BotTeam bots(input, settings, 5);
+        input.Init();
+        for (int n = 0; n < 3; ++n)
+        {
+            bots.Add("hard");
+        }
+        StateManager manager(*window, *content, input);
+        manager.SetMusicVolume(0.0f);
+        manager.SetStartState([&] { return std::make_unique<StartMeny>(&bots, &shelf); });
+        manager.RequestStartState();
+        return PlayThrough(manager, 10.0f);
+    }
+
+    // The match every test of the suite plays back, recorded once.
+    struct RecordedMatch
+    {
+        TempFolder folder;
+        ReplayShelf shelf{folder.path / "replays", true};
+        Watched live;
+        Recording recording;
+        std::string said;
+    };
+    static const RecordedMatch& Recorded()
+    {
+        if (!recorded)
+        {
+            recorded = std::make_unique<RecordedMatch>();
+            testing::internal::CaptureStdout();
+            recorded->live = Record(recorded->folder, recorded->shelf);
+            if (recorded->shelf.Newest())
+            {
+                ReplayReader::Load(recorded->shelf.Newest()->string(), ReplayWriter::GameVersion(),
+                                   recorded->recording);
+            }
+            recorded->said = testing::internal::GetCapturedStdout();
+        }
+        return *recorded;
+    }
+
+    // Plays the newest replay of `shelf` through the state manager in frames of `frameTime`.
+    static Watched PlayBack(const ReplayShelf& shelf, float frameTime)
+    {
+        InputManager input(std::make_unique<ScriptBackend>("", 10.0));
+        StateManager manager(*window, *content, input);
+        manager.SetMusicVolume(0.0f);
+        manager.SetStartState([] { return std::make_unique<StartMeny>(); });
+        std::unique_ptr<MatchReplay> replay =
+            MatchReplay::Load(shelf.Newest()->string(), MatchReplay::Afterwards::BackToMenu);
+        if (!replay)
+        {
+            return {};
+        }
+        manager.RequestState(std::make_unique<PlayState>(std::move(replay)));
+        return PlayThrough(manager, frameTime);
+    }
+
+    static std::unique_ptr<WorkingDirectory> inside;
+    static std::unique_ptr<RecordedMatch> recorded;
+    static std::unique_ptr<sf::RenderWindow> window;
+    static std::unique_ptr<ContentManager> content;
+};
+
+std::unique_ptr<WorkingDirectory> ReplayPlayback::inside;
+std::unique_ptr<ReplayPlayback::RecordedMatch> ReplayPlayback::recorded;
+std::unique_ptr<sf::RenderWindow> ReplayPlayback::window;
+std::unique_ptr<ContentManager> ReplayPlayback::content;
+
+TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinner)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    const RecordedMatch& match = Recorded();
+    const Watched& live = match.live;
+    ASSERT_TRUE(live.ended) << "the match was not over after " << live.steps << " steps";
+    const Recording& recording = match.recording;
+    testing::internal::CaptureStdout();
+    const Watched replayed = PlayBack(match.shelf, 10.0f);
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    // The recording is of the match as it was played: its robots, all its steps, the seeds
+    // of the commentator and of every power-up attempt, the state at every checkpoint.
+    ASSERT_EQ(recording.lineUp.size(), 4u);
+    EXPECT_EQ(std::count_if(recording.lineUp.begin(), recording.lineUp.end(),
+                            [](const LineUpEntry& robot) { return robot.bot; }),
+              3);
+    EXPECT_EQ(recording.stepCount, live.steps);
+    // The commentator's seed, then one for each power-up attempt (one every 6 s of play).
+    EXPECT_GE(recording.clockReads.size(), 1u + live.steps * 10 / 6000 - 2);
+    ASSERT_FALSE(live.hashes.empty());
+    ASSERT_EQ(recording.checkpoints.size(), live.hashes.size());
+    for (std::size_t n = 0; n < live.hashes.size(); ++n)
+    {
+        EXPECT_EQ(recording.checkpoints[n].hash, live.hashes[n]) << "checkpoint " << n;
+    }
+    EXPECT_FALSE(live.result.empty());
+    EXPECT_EQ(recording.result, live.result);
+
+    // The replay went the same way, step for step, to the same end.
+    EXPECT_EQ(said.find("differs from its recording"), std::string::npos) << said;
+    EXPECT_TRUE(replayed.ended);
+    EXPECT_EQ(replayed.steps, live.steps);
+    EXPECT_EQ(replayed.hashes, live.hashes);
+    EXPECT_EQ(replayed.result, live.result);
+}
+
+// A recording whose hash stops matching (as a replay of a changed game's would): the replay
+// names the step and ends there.
+TEST_F(ReplayPlayback, AReplayThatGoesAstraySaysWhereAndStops)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    const RecordedMatch& match = Recorded();
+    ASSERT_GE(match.recording.checkpoints.size(), 4u);
+    Recording astray = match.recording;
+    const std::size_t wrong = astray.checkpoints.size() / 2;
+    astray.checkpoints[wrong].hash ^= 1u;
+    const std::uint64_t step = astray.checkpoints[wrong].step;
+    TempFolder folder;
+    const ReplayShelf shelf(folder.path / "replays", true);
+    ASSERT_TRUE(shelf.Keep(astray));
+
+    testing::internal::CaptureStdout();
+    const Watched replayed = PlayBack(shelf, 10.0f);
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    const std::string line = "Replay: " + shelf.Newest()->string() +
+                             ": the match differs from its recording at step " +
+                             std::to_string(step) + "; the replay stops there\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find("differs", said.find(line) + line.size()), std::string::npos)
+        << "said once: " << said;
+    EXPECT_TRUE(replayed.ended);
+    EXPECT_EQ(replayed.steps, step);
+    EXPECT_EQ(replayed.hashes.size(), wrong + 1);
+}
+} // namespace
