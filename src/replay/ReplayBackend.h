@@ -23,6 +23,8 @@ public:
     bool Poll(MouseEvent& event) override;
     void Quit() override;
     std::string Diagnosis() const override { return ""; }
+    // Each step takes the next recorded step, whatever the drawn frame's length.
+    bool PacedBySteps() const override { return true; }
 
     // Steps handed out so far.
     std::uint64_t StepsPlayed() const { return played; }

@@ -1,6 +1,7 @@
 #include "state/StateManager.h"
 
 #include "input/InputManager.h"
+#include "world/EntityManager.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Mouse.hpp>
@@ -130,6 +131,10 @@ bool StateManager::PlayStep(FramePacer::Time end, unsigned step, unsigned stepsI
     }
     inputManager.BeginStep(end, step, stepsInFrame);
     currentState->Update(StepClock::StepLength);
+    if (EntityManager* entities = currentState->GetEntityManager())
+    {
+        entities->EndStep();
+    }
     return true;
 }
 

@@ -129,15 +129,19 @@ void EntityManager::Collide(Entity& first, std::size_t from)
     }
 }
 
-void EntityManager::Draw(float frameTime)
+void EntityManager::EndStep()
 {
-    ++framesSinceSort;
-    iterating = true;
-    if (framesSinceSort > 15)
+    ++stepsSinceSort;
+    if (stepsSinceSort > 15)
     {
         SortForDrawing();
-        framesSinceSort = 0;
+        stepsSinceSort = 0;
     }
+}
+
+void EntityManager::Draw(float frameTime)
+{
+    iterating = true;
     for (const auto& entity : entities)
     {
         if (!entity->Has(EntityFlags::Active) && !drawInactive)

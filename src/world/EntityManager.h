@@ -26,7 +26,11 @@ public:
     // handler) joins when the walk is over. Returns the entity.
     Entity* AddEntity(std::unique_ptr<Entity> entity);
     void Update(float frameTime);
-    // Sorts into draw order on every 16th call, then draws.
+    // A step of the rules is over: on every 16th, the list is sorted into draw order. The
+    // order of the list is also the order of the next steps' updates and touches, so it
+    // changes with the steps, never with how often the arena is drawn.
+    void EndStep();
+    // Draws the active entities in the list's order.
     void Draw(float frameTime);
     // The entities in their current order; they stay owned by the manager.
     std::vector<Entity*> GetEntities() const;
@@ -46,7 +50,7 @@ private:
     void SortForDrawing();
 
     bool iterating = false;
-    int framesSinceSort = 0;
+    int stepsSinceSort = 0;
     sf::RenderWindow* window;
     std::vector<std::unique_ptr<Entity>> pending;
     std::vector<std::unique_ptr<Entity>> entities;

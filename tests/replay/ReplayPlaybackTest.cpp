@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 
 #include <SFML/Graphics/View.hpp>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -85,13 +87,16 @@ protected:
         inside.reset();
     }
 
-    // Runs `manager` in frames of `frameTime` ms until the match it plays has handed over
-    // to the menu, noting the match's state at every checkpoint.
+    // Runs `manager` in drawn frames of `frameTime` ms (several steps each when that is
+    // longer than a step; 0: one step at a time without drawing) until the match it plays has
+    // handed over to the menu, noting the match's state at every checkpoint it stops on.
     static Watched PlayThrough(StateManager& manager, float frameTime)
     {
         Watched watched;
         bool matchSeen = false;
-        for (int frame = 0; frame < MostFrames && manager.Step(frameTime); ++frame)
+        const auto advance = [&]
+        { return frameTime > 0.0f ? manager.Step(frameTime) : manager.RunSteps(1); };
+        for (int frame = 0; frame < MostFrames && advance(); ++frame)
         {
             const auto* match = dynamic_cast<const PlayState*>(manager.GetCurrentState());
             if (!match)
@@ -261,5 +266,35 @@ TEST_F(ReplayPlayback, AReplayThatGoesAstraySaysWhereAndStops)
     EXPECT_TRUE(replayed.ended);
     EXPECT_EQ(replayed.steps, step);
     EXPECT_EQ(replayed.hashes.size(), wrong + 1);
+}
+
+// However fast the replay is drawn, or without drawing at all, it takes the same steps: the
+// replay checks its state at every checkpoint of the recording as it goes, and ends with the
+// match's winner.
+TEST_F(ReplayPlayback, AReplayComesOutTheSameAtEveryDrawingRateAndWithoutDrawing)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    const RecordedMatch& match = Recorded();
+    ASSERT_TRUE(match.live.ended);
+    const struct
+    {
+        const char* rate;
+        float frameTime;
+    } rates[] = {{"50 fps", 20.0f}, {"30 fps", 1000.0f / 30.0f}, {"without drawing", 0.0f}};
+    for (const auto& rate : rates)
+    {
+        SCOPED_TRACE(rate.rate);
+        testing::internal::CaptureStdout();
+        const Watched replayed = PlayBack(match.shelf, rate.frameTime);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(said.find("differs from its recording"), std::string::npos) << said;
+        EXPECT_TRUE(replayed.ended);
+        // Steps are seen between drawn frames: the last frame's may pass unseen.
+        const auto stepsPerFrame =
+            static_cast<std::uint64_t>(std::ceil(std::max(rate.frameTime, 10.0f) / 10.0f));
+        EXPECT_LE(replayed.steps, match.live.steps);
+        EXPECT_LT(match.live.steps - replayed.steps, stepsPerFrame);
+        EXPECT_EQ(replayed.result, match.live.result);
+    }
 }
 } // namespace

@@ -81,11 +81,11 @@ protected:
         }
         return names;
     }
-    void DrawTimes(int times)
+    void EndSteps(int times)
     {
         for (int i = 0; i < times; ++i)
         {
-            manager.Draw(dt);
+            manager.EndStep();
         }
     }
 
@@ -206,7 +206,11 @@ TEST_F(EntityManagerStep, InactiveEntitiesAreLeftAloneButKept)
     Add("a", {10, 10});
     Add("idle", {10, 5}, EntityFlags::Collides);
     manager.Update(dt);
-    DrawTimes(16);
+    for (int step = 0; step < 16; ++step)
+    {
+        manager.Draw(dt);
+        manager.EndStep();
+    }
     EXPECT_EQ(std::count(log.begin(), log.end(), "idle.Update"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "idle.Draw"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "a.hits.idle"), 0);
@@ -235,17 +239,27 @@ TEST_F(EntityManagerStep, DeadEntitiesAreDestroyedAtTheNextStep)
     EXPECT_NE(std::find(log.begin(), log.end(), "bullet.destroyed"), log.end());
 }
 
-TEST_F(EntityManagerStep, SortsIntoDrawOrderOnEverySixteenthDraw)
+// The list's order is the order of the updates and touches too: it changes with the steps,
+// never with how often the arena is drawn.
+TEST_F(EntityManagerStep, SortsIntoDrawOrderAfterEverySixteenthStepHoweverOftenItIsDrawn)
 {
     Add("low", {0, 300});
     Add("high", {0, 100});
-    DrawTimes(15);
+    for (int draw = 0; draw < 40; ++draw)
+    {
+        manager.Draw(dt);
+    }
+    EndSteps(15);
     EXPECT_EQ(Names(), (std::vector<std::string>{"low", "high"}));
-    DrawTimes(1);
+    EndSteps(1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"high", "low"}));
     log.clear();
-    DrawTimes(1);
-    EXPECT_EQ(log, (Log{"high.Draw", "low.Draw"}));
+    manager.Draw(dt);
+    manager.Update(dt);
+    EXPECT_EQ(log.front(), "high.Draw");
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "high.Update") <
+                std::find(log.begin(), log.end(), "low.Update"))
+        << "updated in the new order";
 }
 
 TEST_F(EntityManagerStep, ClearAndDestructionDestroyEverything)
@@ -305,7 +319,7 @@ TEST_F(EntityManagerStep, SortCopesWithAnInconsistentOrder)
         const std::uint32_t layer = layers[i % 3];
         Add("e" + std::to_string(i), {0, static_cast<float>((i * 37) % 23)}, Active | layer);
     }
-    DrawTimes(16);
+    EndSteps(16);
     std::vector<std::string> names = Names();
     EXPECT_EQ(names.size(), 40u);
     std::sort(names.begin(), names.end());
