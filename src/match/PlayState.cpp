@@ -331,7 +331,13 @@ void PlayState::Leave()
 
 void PlayState::HandleReplayKey(const sf::Event& event)
 {
-    if (event.type != sf::Event::KeyPressed)
+    if (event.type == sf::Event::KeyReleased)
+    {
+        keysDown.erase(event.key.code);
+        return;
+    }
+    // A held key repeats its presses: only the first one counts.
+    if (event.type != sf::Event::KeyPressed || !keysDown.insert(event.key.code).second)
     {
         return;
     }

@@ -8,8 +8,10 @@
 #include "replay/Recording.h"
 #include "state/BaseState.h"
 
+#include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 class BotTeam;
@@ -107,4 +109,5 @@ private:
     std::uint64_t steps = 0;
     bool paused = false;
     bool fast = false;
+    std::set<sf::Keyboard::Key> keysDown; // while watching: the keys held
 };

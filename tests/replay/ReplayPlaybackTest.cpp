@@ -297,4 +297,53 @@ TEST_F(ReplayPlayback, AReplayComesOutTheSameAtEveryDrawingRateAndWithoutDrawing
         EXPECT_EQ(replayed.result, match.live.result);
     }
 }
+
+// While watching, Space pauses and the right arrow runs four steps a step, each once however
+// long the key is held (a held key repeats its presses).
+TEST_F(ReplayPlayback, SpacePausesAndTheRightArrowSpeedsUpOncePerPress)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    const RecordedMatch& match = Recorded();
+    testing::internal::CaptureStdout();
+    InputManager input(std::make_unique<ScriptBackend>("", 10.0));
+    StateManager manager(*window, *content, input);
+    manager.SetMusicVolume(0.0f);
+    manager.SetStartState([] { return std::make_unique<StartMeny>(); });
+    manager.RequestState(std::make_unique<PlayState>(
+        MatchReplay::Load(match.shelf.Newest()->string(), MatchReplay::Afterwards::BackToMenu)));
+    ASSERT_TRUE(manager.Step(10.0f));
+    const auto* replay = dynamic_cast<const PlayState*>(manager.GetCurrentState());
+    ASSERT_NE(replay, nullptr);
+    const auto stepsInAFrame = [&]
+    {
+        const std::uint64_t before = replay->Steps();
+        manager.Step(10.0f);
+        return replay->Steps() - before;
+    };
+    const auto key = [&](sf::Event::EventType type, sf::Keyboard::Key code)
+    {
+        sf::Event event{};
+        event.type = type;
+        event.key.code = code;
+        manager.HandleEvent(event);
+    };
+    EXPECT_EQ(stepsInAFrame(), 1u);
+    for (int repeat = 0; repeat < 2; ++repeat)
+    {
+        key(sf::Event::KeyPressed, sf::Keyboard::Space);
+    }
+    EXPECT_EQ(stepsInAFrame(), 0u) << "paused";
+    key(sf::Event::KeyReleased, sf::Keyboard::Space);
+    EXPECT_EQ(stepsInAFrame(), 0u) << "still paused";
+    key(sf::Event::KeyPressed, sf::Keyboard::Space);
+    EXPECT_EQ(stepsInAFrame(), 1u) << "going again";
+    key(sf::Event::KeyPressed, sf::Keyboard::Right);
+    key(sf::Event::KeyPressed, sf::Keyboard::Right);
+    EXPECT_EQ(stepsInAFrame(), 4u) << "four times as fast";
+    key(sf::Event::KeyReleased, sf::Keyboard::Right);
+    key(sf::Event::KeyPressed, sf::Keyboard::Right);
+    EXPECT_EQ(stepsInAFrame(), 1u) << "back to the normal pace";
+    EXPECT_TRUE(manager.GetCurrentState() == replay);
+    testing::internal::GetCapturedStdout();
+}
 } // namespace
