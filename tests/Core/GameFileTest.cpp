@@ -6,6 +6,7 @@
 #include "Core/ContentImage.h"
 #include "Core/IniFile.h"
 #include "Core/PlayerSettings.h"
+#include "support/CapturedOutput.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
@@ -21,21 +22,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-// Standard output collected for as long as the object lives.
-class CapturedOutput
-{
-public:
-    CapturedOutput() : previous(std::cout.rdbuf(collected.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(previous); }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-    std::string Text() const { return collected.str(); }
-
-private:
-    std::ostringstream collected;
-    std::streambuf* previous;
-};
 
 // Runs `read` and says whether it came back within seconds. A read stuck on the FIFO is
 // let go by opening its other end, so that a failing test ends instead of hanging.

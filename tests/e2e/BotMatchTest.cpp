@@ -1,6 +1,7 @@
 // One person against computer players: the game started with --bots, the bots join the
 // menu, the person rolls onto the start box and the match against the bots is played to
 // its end.
+#include "e2e/RoundScript.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
@@ -9,27 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace
 {
-// One mouse joins, rolls from (480, 724) onto the start box at (1000, 430) and folds into a
-// turret there.
-std::string PersonScript()
-{
-    std::ostringstream script;
-    script << "mouse One\nat 300 move 0 10 0\n";
-    for (int at = 1000; at <= 1800; at += 100)
-    {
-        script << "at " << at << " move 0 87 -49\n";
-    }
-    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
-    return script.str();
-}
-
 // Game time: a slow machine plays the same match, later.
 constexpr auto Patience = 300s;
 
@@ -40,7 +26,7 @@ TEST(BotMatch, OnePersonPlaysAWholeMatchAgainstThreeBots)
     TempFolder folder;
     MakeGameFolder(folder.path,
                    "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n");
-    folder.Write("Config/Mice.txt", PersonScript());
+    folder.Write("Config/Mice.txt", SoloJoinScript());
     const std::filesystem::path mine = UserSettingsFolder(folder.path);
     std::filesystem::create_directories(mine);
     std::ofstream(mine / "Bots.ini") << "[Bots]\nLevel = hard\n";

@@ -1,6 +1,7 @@
 // Matches the game keeps as replays, watched again: with R from the start menu, which comes
 // back afterwards, and with --replay FILE, which quits afterwards; a file that is no replay
 // is refused in one line before any window opens.
+#include "e2e/RoundScript.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/XDisplay.h"
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -21,26 +21,12 @@ constexpr auto Patience = 300s;
 constexpr unsigned long RKeysym = 0x72;
 const std::string MatchStarts = "Warning: Couldn't initialize WaveManager class!\n";
 
-// One mouse joins, rolls from (480, 724) onto the start box at (1000, 430) and folds into a
-// turret there, which starts the match.
-std::string PersonScript()
-{
-    std::ostringstream script;
-    script << "mouse One\nat 300 move 0 10 0\n";
-    for (int at = 1000; at <= 1800; at += 100)
-    {
-        script << "at " << at << " move 0 87 -49\n";
-    }
-    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
-    return script.str();
-}
-
 fs::path GameFolder(const TempFolder& folder, const std::string& moreSettings = "")
 {
     MakeGameFolder(folder.path,
                    "[Window]\nScreenWidth = 960\nScreenHeight = 540\nFullscreen = 0\n" +
                        moreSettings);
-    folder.Write("Config/Mice.txt", PersonScript());
+    folder.Write("Config/Mice.txt", SoloJoinScript());
     return folder.path;
 }
 

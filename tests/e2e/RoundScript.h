@@ -1,12 +1,27 @@
 #pragma once
 
-// A scripted round of the game for two players, used by the whole-program tests and the
-// benchmarks: two mice join, Green rolls onto the start box and folds into a turret
-// there, the match starts, Blue rolls into the void and Green wins.
+// Scripted hands for the whole-program tests and the benchmarks. A round for two players: two mice
+// join, Green rolls onto the start box and folds into a turret there, the match starts, Blue rolls
+// into the void and Green wins.
 #include <sstream>
 #include <string>
 
 // Times count from the game's first poll of the mice, at the menu's first frame.
+
+// One mouse joins, rolls from (480, 724) onto the start box at (1000, 430) and folds into a
+// turret there, which starts a match against whatever bots are in the menu.
+inline std::string SoloJoinScript()
+{
+    std::ostringstream script;
+    script << "mouse One\nat 300 move 0 10 0\n";
+    for (int at = 1000; at <= 1800; at += 100)
+    {
+        script << "at " << at << " move 0 87 -49\n";
+    }
+    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
+    return script.str();
+}
+
 inline std::string RoundScript()
 {
     std::ostringstream script;

@@ -4,6 +4,7 @@
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
 #include "replay/StateHash.h"
+#include "support/CapturedOutput.h"
 #include "support/TempFolder.h"
 
 #include <climits>
@@ -14,21 +15,6 @@
 
 namespace
 {
-// Standard output collected for as long as the object lives.
-class CapturedOutput
-{
-public:
-    CapturedOutput() : previous(std::cout.rdbuf(collected.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(previous); }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-    std::string Text() const { return collected.str(); }
-
-private:
-    std::ostringstream collected;
-    std::streambuf* previous;
-};
-
 // Controller records of a hand that rests, pushes steadily, jerks about, clicks, and whose
 // totals run over the ends of the int range.
 std::vector<ControllerSample> Hand(std::size_t steps, unsigned seed)

@@ -5,6 +5,7 @@
 #include "Core/IniFile.h"
 #include "app/Application.h"
 #include "bots/BotTeam.h"
+#include "e2e/RoundScript.h"
 #include "input/InputManager.h"
 #include "input/mousekit/ScriptBackend.h"
 #include "match/GamePlay.h"
@@ -28,17 +29,11 @@ namespace
 // Game time: a match the bots have not decided by then counts as stuck.
 constexpr int MostFrames = 60000;
 
-// One mouse joins, rolls from (480, 724) onto the start box at (1000, 430), folds into a
-// turret there, then unfolds and shoves about the arena once the match runs.
+// One mouse joins and starts the match, then unfolds and shoves about the arena.
 std::string PersonScript()
 {
     std::ostringstream script;
-    script << "mouse One\nat 300 move 0 10 0\n";
-    for (int at = 1000; at <= 1800; at += 100)
-    {
-        script << "at " << at << " move 0 87 -49\n";
-    }
-    script << "at 1900 press 0 left\nat 1950 release 0 left\n";
+    script << SoloJoinScript();
     script << "at 12000 press 0 left\nat 12050 release 0 left\n";
     for (int at = 12100; at <= 20000; at += 50)
     {
