@@ -246,6 +246,9 @@ TEST(EvdevReader, StampsGoOntoTheMonotonicTimeline)
         {"monotonic stamps as they are", 3, 250, true, 990s, EventTime(3'000'250'000)},
         {"realtime stamps less the realtime lead", 1000, 5, false, 990s, 10s + 5us},
         {"a record without a time has none", 0, 0, false, 990s, std::nullopt},
+        {"seconds beyond any clock's reach: none", 70087269184176128LL, 0, true, 0s, std::nullopt},
+        {"negative seconds: none", -5, 0, false, 990s, std::nullopt},
+        {"a microsecond count of a second or more: none", 3, 1'000'000, true, 0s, std::nullopt},
     };
     for (const Case& c : cases)
     {

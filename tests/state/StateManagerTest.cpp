@@ -346,13 +346,16 @@ TEST_F(StateManagerWindow, DrawnFramesTakeTheStepsTheirTimeMakesDueAtTheChosenSp
         Log steps;
         FrameTimes times;
         StateManager stepped(window, content, input);
-        stepped.SetSpeed(c.speed);
         stepped.RequestState(std::make_unique<RecordingState>("menu", steps, nullptr, &times));
+        // A state starts at the normal pace: the speed is set once it runs.
+        EXPECT_TRUE(stepped.Step(0.0f));
+        stepped.SetSpeed(c.speed);
         for (float frame : c.frames)
         {
             EXPECT_TRUE(stepped.Step(frame));
         }
         EXPECT_EQ(times.update.size(), c.steps) << c.name;
+        times.draw.erase(times.draw.begin());
         EXPECT_EQ(times.draw, c.frames) << c.name << ": every frame is drawn once";
     }
 }
@@ -502,9 +505,12 @@ TEST_F(StateManagerWindow, AFastStateStopsUpdatingOnceItAsksForItsSuccessorWhich
     manager.SetSpeed(4);
     EXPECT_TRUE(manager.Step(10.0f));
     EXPECT_TRUE(manager.Step(10.0f));
-    const Log expected = {"replay.Init",      "replay.Update", "replay.Draw", "replay.Update",
-                          "replay.Update",    "replay.Draw",   "menu.Init",   "replay.Cleanup",
-                          "replay.destroyed", "menu.Update",   "menu.Draw"};
+    // The successor takes over at the next step, and the rest of that frame's steps are its
+    // own; the frame after goes at the normal pace.
+    const Log expected = {"replay.Init",   "replay.Update", "replay.Draw",    "replay.Update",
+                          "replay.Update", "menu.Init",     "replay.Cleanup", "replay.destroyed",
+                          "menu.Update",   "menu.Update",   "menu.Draw",      "menu.Update",
+                          "menu.Draw"};
     EXPECT_EQ(log, expected);
 }
 
