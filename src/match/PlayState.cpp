@@ -32,8 +32,8 @@
 
 namespace
 {
-const sf::Vector2f DemoHintPlace(960.0f, 40.0f);
-constexpr unsigned int DemoHintSize = 30;
+const sf::Vector2f HintPlace(960.0f, 40.0f);
+constexpr unsigned int HintSize = 30;
 
 bool Touched(const MouseState& now, const MouseState& noted)
 {
@@ -97,6 +97,7 @@ void PlayState::Init()
     if (replay)
     {
         replay->Start();
+        ShowHint(ReplayHint());
         const std::vector<std::unique_ptr<Player>> recorded = replay->MakeRobots(*scene);
         std::vector<Player*> menuRobots;
         for (const auto& robot : recorded)
@@ -160,12 +161,30 @@ void PlayState::WatchBots()
     {
         return;
     }
-    demoHint =
-        std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), DemoHintPlace, window);
-    demoHint->text.setCharacterSize(DemoHintSize);
-    demoHint->text.setString("Demo: move a mouse or press a key to play");
-    ReadableText::CentreOn(demoHint->text, DemoHintPlace);
+    ShowHint("Demo: move a mouse or press a key to play");
     WatchForPeople();
+}
+
+// One line over the arena that tells the watchers what they can do.
+void PlayState::ShowHint(const std::string& words)
+{
+    if (!hint)
+    {
+        hint = std::make_unique<GuiText>(contentManager->GetFont("ausprobe"), HintPlace, window);
+        hint->text.setCharacterSize(HintSize);
+    }
+    hint->text.setString(words);
+    ReadableText::CentreOn(hint->text, HintPlace);
+}
+
+std::string PlayState::ReplayHint() const
+{
+    if (paused)
+    {
+        return "Replay paused - Space: go on   Esc: end";
+    }
+    return fast ? "Replay at 4x - Right arrow: normal pace   Space: pause   Esc: end"
+                : "Replay - Space: pause   Right arrow: 4x   Esc: end";
 }
 
 // Ends the demo when a person's controller moved or clicked since it was first noted;
@@ -356,6 +375,7 @@ void PlayState::HandleReplayKey(const sf::Event& event)
         return;
     }
     stateManager->SetSpeed(paused ? 0u : fast ? 4u : 1u);
+    ShowHint(ReplayHint());
 }
 
 void PlayState::Cleanup()
@@ -373,7 +393,7 @@ void PlayState::Cleanup()
     {
         bots->DismissDemoBots();
     }
-    demoHint.reset();
+    hint.reset();
     scene->SetEventSink(nullptr);
     gamePlay.reset();
     spawner.reset();
@@ -517,9 +537,9 @@ void PlayState::Draw(float frameTime)
     {
         gamePlay->Draw(frameTime);
     }
-    if (demoHint)
+    if (hint)
     {
-        demoHint->Draw(frameTime);
+        hint->Draw(frameTime);
     }
     window->display();
     // That was the match's last frame: its pictures go before the menu makes its own. The

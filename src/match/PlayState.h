@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class BotTeam;
@@ -81,6 +82,8 @@ private:
     void PaintStillDecalsOnTheFloor();
     void WatchForPeople();
     void EndDemo();
+    void ShowHint(const std::string& words);
+    std::string ReplayHint() const;
 
     // A person's controller as the demo found it.
     struct Untouched
@@ -102,7 +105,7 @@ private:
     bool demo;
     std::vector<Untouched> people; // in a demo: every controller but the bots'
     int notedControllers = 0;      // the controllers looked at for `people` so far
-    std::unique_ptr<GuiText> demoHint;
+    std::unique_ptr<GuiText> hint; // in a demo or a replay: what the watchers can do
     const ReplayShelf* shelf = nullptr;
     std::unique_ptr<ReplayRecorder> recorder; // while a match is recorded
     std::unique_ptr<MatchReplay> replay;      // while a replay plays
