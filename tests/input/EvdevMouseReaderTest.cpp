@@ -247,6 +247,8 @@ TEST(EvdevReader, StampsGoOntoTheMonotonicTimeline)
         {"realtime stamps less the realtime lead", 1000, 5, false, 990s, 10s + 5us},
         {"a record without a time has none", 0, 0, false, 990s, std::nullopt},
         {"seconds beyond any clock's reach: none", 70087269184176128LL, 0, true, 0s, std::nullopt},
+        {"seconds past what nanoseconds can hold: none", 12884901888LL, 0, false, 990s,
+         std::nullopt},
         {"negative seconds: none", -5, 0, false, 990s, std::nullopt},
         {"a microsecond count of a second or more: none", 3, 1'000'000, true, 0s, std::nullopt},
     };

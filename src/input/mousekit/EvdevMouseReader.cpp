@@ -72,7 +72,7 @@ std::optional<EventTime> EvdevMouseReader::GameTime(long long seconds, long long
 {
     // A clock's seconds since boot or since 1970 fit easily; anything else is a damaged or
     // made-up record, whose moment cannot be trusted (nor turned into nanoseconds).
-    constexpr long long LatestSecond = 1LL << 34;
+    constexpr long long LatestSecond = 1LL << 32;
     if ((seconds == 0 && microseconds == 0) || seconds < 0 || seconds > LatestSecond ||
         microseconds < 0 || microseconds >= 1'000'000)
     {
