@@ -25,6 +25,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Libraries that the package configurations name without a path are found there too.
+if(TF_WINDOWS_DEPS)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${TF_WINDOWS_DEPS}/lib")
+    set(CMAKE_SHARED_LINKER_FLAGS_INIT "-L${TF_WINDOWS_DEPS}/lib")
+endif()
 
 # pkg-config reads the .pc files of the Windows libraries only.
 set(ENV{PKG_CONFIG_LIBDIR} "${TF_WINDOWS_DEPS}/lib/pkgconfig")
