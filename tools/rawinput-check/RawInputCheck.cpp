@@ -105,7 +105,15 @@ struct Seen
 void Note(const MouseEvent& event, Seen& seen)
 {
     std::cout << "  event " << KindName(event.kind) << " mouse " << event.device << " item "
-              << event.item << " value " << event.value << "\n";
+              << event.item << " value " << event.value;
+    if (event.time)
+    {
+        const auto age = std::chrono::steady_clock::now().time_since_epoch() - *event.time;
+        std::cout << ", stamped "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(age).count()
+                  << " ms before the poll";
+    }
+    std::cout << "\n";
     seen.stamped = seen.stamped && event.time.has_value();
     seen.mouse = seen.mouse || event.kind == MouseEventKind::Connect;
     seen.motion = seen.motion || event.kind == MouseEventKind::RelativeMotion;
