@@ -1,15 +1,10 @@
 #include "Core/GameFile.h"
 
 #include "Core/Printable.h"
+#include "platform/PlainFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -43,73 +38,28 @@ bool IsContent(GameFile::Kind kind)
            kind != GameFile::Kind::Replay;
 }
 
-// A file descriptor closed when it goes.
-class OpenFile
-{
-public:
-    explicit OpenFile(int descriptor) : fd(descriptor) {}
-    ~OpenFile()
-    {
-        if (fd >= 0)
-        {
-            close(fd);
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd;
-};
-
-// Opens `path` without waiting on anything (a FIFO without a writer would block an ordinary
-// open for good) and checks what it is before anything is read.
-GameFile::Outcome Open(const std::string& path, GameFile::Kind kind, OpenFile& file,
+// Opens `path` without waiting on anything and checks what it is before anything is read.
+GameFile::Outcome Open(const std::string& path, GameFile::Kind kind, PlainFile& file,
                        std::uintmax_t& size, std::string& why)
 {
-    why.clear();
-    file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file.fd < 0)
+    switch (file.Open(path, size, why))
     {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-        {
-            return GameFile::Outcome::Missing;
-        }
-        why = std::strerror(error);
+    case PlainFile::Opened::Missing:
+        return GameFile::Outcome::Missing;
+    case PlainFile::Opened::Failed:
         return GameFile::Outcome::Failed;
-    }
-    struct stat status = {};
-    if (fstat(file.fd, &status) != 0)
-    {
-        why = std::strerror(errno);
-        return GameFile::Outcome::Failed;
-    }
-    if (S_ISDIR(status.st_mode))
-    {
-        why = std::strerror(EISDIR);
+    case PlainFile::Opened::NotPlain:
         return GameFile::Outcome::Refused;
+    case PlainFile::Opened::Plain:
+        break;
     }
-    if (!S_ISREG(status.st_mode))
-    {
-        why = "not a plain file (a FIFO or a device)";
-        return GameFile::Outcome::Refused;
-    }
-    size = static_cast<std::uintmax_t>(status.st_size);
     if (size > GameFile::Largest(kind))
     {
         why = std::to_string(size) + " bytes, more than any " + KindName(kind) + " (at most " +
               std::to_string(GameFile::Largest(kind) / MiB) + " MiB)";
         return GameFile::Outcome::Refused;
     }
-    // A plain file never blocks; reads go on as ordinary ones.
-    fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     return GameFile::Outcome::Read;
-}
-
-template <typename Bytes> GameFile::Outcome Failed(Bytes& bytes, std::string& why)
-{
-    why = std::strerror(errno);
-    bytes.clear();
-    return GameFile::Outcome::Failed;
 }
 
 template <typename Bytes>
@@ -117,7 +67,7 @@ GameFile::Outcome ReadAll(const std::string& path, GameFile::Kind kind, Bytes& b
                           std::string& why)
 {
     bytes.clear();
-    OpenFile file(-1);
+    PlainFile file;
     std::uintmax_t size = 0;
     const GameFile::Outcome opened = Open(path, kind, file, size, why);
     if (opened != GameFile::Outcome::Read)
@@ -129,38 +79,34 @@ GameFile::Outcome ReadAll(const std::string& path, GameFile::Kind kind, Bytes& b
     std::size_t done = 0;
     while (done < bytes.size())
     {
-        const ssize_t n = read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n == 0)
+        const long long n = file.Read(bytes.data() + done, bytes.size() - done, why);
+        if (n <= 0)
         {
-            bytes.resize(done);
-            return GameFile::Outcome::Read;
+            bytes.resize(n == 0 ? done : 0);
+            return n == 0 ? GameFile::Outcome::Read : GameFile::Outcome::Failed;
         }
-        if (n < 0 && errno != EINTR)
-        {
-            return Failed(bytes, why);
-        }
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+        done += static_cast<std::size_t>(n);
     }
     // A file that grew meanwhile reads on, no further than its kind's limit.
     char more[4096];
     for (;;)
     {
-        const ssize_t n = read(file.fd, more, sizeof more);
-        if (n == 0)
+        const long long n = file.Read(more, sizeof more, why);
+        if (n <= 0)
         {
-            return GameFile::Outcome::Read;
+            if (n < 0)
+            {
+                bytes.clear();
+            }
+            return n == 0 ? GameFile::Outcome::Read : GameFile::Outcome::Failed;
         }
-        if (n < 0 && errno != EINTR)
-        {
-            return Failed(bytes, why);
-        }
-        if (n > 0 && bytes.size() + static_cast<std::size_t>(n) > GameFile::Largest(kind))
+        if (bytes.size() + static_cast<std::size_t>(n) > GameFile::Largest(kind))
         {
             why = "grew beyond any " + std::string(KindName(kind)) + " while it was read";
             bytes.clear();
             return GameFile::Outcome::Refused;
         }
-        bytes.insert(bytes.end(), more, more + std::max<ssize_t>(n, 0));
+        bytes.insert(bytes.end(), more, more + n);
     }
 }
 } // namespace
@@ -214,7 +160,7 @@ bool GameFile::ReadOrSay(const std::string& path, Kind kind, std::string& bytes)
 
 bool GameFile::MayOpen(const std::string& path, Kind kind)
 {
-    OpenFile file(-1);
+    PlainFile file;
     std::uintmax_t size = 0;
     std::string why;
     if (Open(path, kind, file, size, why) == Outcome::Refused)

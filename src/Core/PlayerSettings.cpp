@@ -3,51 +3,16 @@
 #include "Core/AtomicFile.h"
 #include "Core/GameFile.h"
 #include "Core/IniEdit.h"
+#include "platform/Process.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <iostream>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* GameFolderName = "tinkerfell";
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// Only an absolute path names a folder: a relative one would land wherever the game runs.
-bool IsAbsolute(const std::optional<std::string>& path)
-{
-    return path && !path->empty() && path->front() == '/';
-}
-
-std::optional<std::string> AccountHome()
-{
-    std::vector<char> buffer(16384);
-    passwd account{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &account, buffer.data(), buffer.size(), &found) != 0 || !found ||
-        !found->pw_dir)
-    {
-        return std::nullopt;
-    }
-    return std::string(found->pw_dir);
-}
-
 // The whole of an existing file; an absent file reads as empty.
 bool ReadText(const fs::path& file, std::string& text, std::string& why)
 {
@@ -73,7 +38,7 @@ bool FollowLink(const fs::path& file, fs::path& target, std::string& why)
 
 // The process that wrote `name`, when it is a temporary file of a save by this game's
 // naming (".Settings.ini.1234.tmp"); 0 otherwise.
-pid_t SaverOf(const std::string& name)
+int SaverOf(const std::string& name)
 {
     const std::string ending = ".tmp";
     if (name.size() <= ending.size() || name[0] != '.' ||
@@ -91,58 +56,24 @@ pid_t SaverOf(const std::string& name)
     {
         return 0;
     }
-    return static_cast<pid_t>(std::stoi(number));
-}
-
-// Whether the process `pid` runs, other than this one (which is not saving yet).
-bool RunsElsewhere(pid_t pid)
-{
-    return pid != getpid() && (kill(pid, 0) == 0 || errno == EPERM);
+    return std::stoi(number);
 }
 
 } // namespace
 
 PlayerSettings::Environment PlayerSettings::ProcessEnvironment()
 {
-    Environment environment{Variable("XDG_CONFIG_HOME"), Variable("HOME"), std::nullopt,
-                            Variable("XDG_DATA_HOME")};
-    if (!IsAbsolute(environment.home))
-    {
-        environment.accountHome = AccountHome();
-    }
-    return environment;
+    return UserFolders::ProcessEnvironment();
 }
-
-namespace
-{
-// The game's folder in `xdgHome` when that is absolute, else in `belowHome` of the home.
-std::optional<fs::path> FolderOf(const PlayerSettings::Environment& environment,
-                                 const std::optional<std::string>& xdgHome,
-                                 const fs::path& belowHome)
-{
-    if (IsAbsolute(xdgHome))
-    {
-        return fs::path(*xdgHome) / GameFolderName;
-    }
-    for (const auto& home : {environment.home, environment.accountHome})
-    {
-        if (IsAbsolute(home))
-        {
-            return fs::path(*home) / belowHome / GameFolderName;
-        }
-    }
-    return std::nullopt;
-}
-} // namespace
 
 std::optional<fs::path> PlayerSettings::UserFolder(const Environment& environment)
 {
-    return FolderOf(environment, environment.configHome, ".config");
+    return UserFolders::Settings(environment);
 }
 
 std::optional<fs::path> PlayerSettings::DataFolder(const Environment& environment)
 {
-    return FolderOf(environment, environment.dataHome, fs::path(".local") / "share");
+    return UserFolders::Data(environment);
 }
 
 PlayerSettings::PlayerSettings(fs::path shipped, std::optional<fs::path> user)
@@ -181,10 +112,10 @@ int PlayerSettings::RemoveLeftoverSaves() const
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(*userFolder, error))
     {
-        const pid_t saver = SaverOf(entry.path().filename().string());
+        const int saver = SaverOf(entry.path().filename().string());
         std::error_code ignored;
         if (saver > 0 && entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
-            !RunsElsewhere(saver) && fs::remove(entry.path(), ignored))
+            !Process::RunsElsewhere(saver) && fs::remove(entry.path(), ignored))
         {
             ++removed;
         }
@@ -220,7 +151,7 @@ bool PlayerSettings::Save(const std::string& name, const std::string& section,
     std::string why;
     if (!userFolder)
     {
-        why = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
+        why = std::string(UserFolders::SettingsVariables()) + " names a folder for it";
     }
     else if (!IsIniWord(section) || !IsIniWord(key) || !IsIniWord(value))
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/IniFile.h"
+#include "platform/UserFolders.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,24 +13,19 @@
 class PlayerSettings
 {
 public:
-    // What the user's folder is found from, apart from the process so that tests can
+    // What the user's folders are found from, apart from the process so that tests can
     // choose it.
-    struct Environment
-    {
-        std::optional<std::string> configHome;  // XDG_CONFIG_HOME
-        std::optional<std::string> home;        // HOME
-        std::optional<std::string> accountHome; // the home folder of the user's account
-        std::optional<std::string> dataHome;    // XDG_DATA_HOME
-    };
+    using Environment = UserFolders::Environment;
     // This process's environment; the account is looked up only when HOME is of no use.
     static Environment ProcessEnvironment();
-    // "tinkerfell" in XDG_CONFIG_HOME when that is an absolute path, else in
-    // HOME/.config, else in the account's home/.config; none when no absolute path is
-    // found (then the shipped settings are all there is).
+    // Linux: "tinkerfell" in XDG_CONFIG_HOME when that is an absolute path, else in
+    // HOME/.config, else in the account's home/.config; Windows: "Tinkerfell" in APPDATA.
+    // None when no absolute path is found (then the shipped settings are all there is).
     static std::optional<std::filesystem::path> UserFolder(const Environment& environment);
     // Where the game keeps what it writes for the user that is not a setting (replays):
     // "tinkerfell" in XDG_DATA_HOME when that is an absolute path, else in
-    // HOME/.local/share, else in the account's home/.local/share; none without one.
+    // HOME/.local/share, else in the account's home/.local/share; on Windows the settings'
+    // folder. None without one.
     static std::optional<std::filesystem::path> DataFolder(const Environment& environment);
 
     // The settings of `shippedFolder` with those of `userFolder` over them.

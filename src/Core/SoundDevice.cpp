@@ -1,6 +1,7 @@
 #include "Core/SoundDevice.h"
 
-#include <dlfcn.h>
+#include "platform/OpenALLibrary.h"
+
 #include <iostream>
 
 bool SoundDevice::available = true;
@@ -12,15 +13,15 @@ namespace
 // cannot be found, nothing is known and sound stays on.
 bool DeviceOpens()
 {
-    void* openAL = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!openAL)
+    const OpenALLibrary openAL;
+    if (!openAL.Loaded())
     {
         return true;
     }
     using OpenDevice = void* (*)(const char* name);
     using CloseDevice = char (*)(void* device);
-    const auto open = reinterpret_cast<OpenDevice>(dlsym(openAL, "alcOpenDevice"));
-    const auto close = reinterpret_cast<CloseDevice>(dlsym(openAL, "alcCloseDevice"));
+    const auto open = reinterpret_cast<OpenDevice>(openAL.Function("alcOpenDevice"));
+    const auto close = reinterpret_cast<CloseDevice>(openAL.Function("alcCloseDevice"));
     bool opens = true;
     if (open && close)
     {
@@ -31,7 +32,6 @@ bool DeviceOpens()
             close(device);
         }
     }
-    dlclose(openAL);
     return opens;
 }
 } // namespace

@@ -6,12 +6,12 @@
 #include "Core/GamePath.h"
 #include "Core/IniFile.h"
 #include "Core/SoundDevice.h"
-#include "app/HeapTuning.h"
 #include "app/HostSystem.h"
 #include "app/WindowSettings.h"
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
+#include "platform/HeapTuning.h"
 #include "state/StateManager.h"
 
 #include <SFML/Graphics/Sprite.hpp>

@@ -1,23 +1,19 @@
 #include "app/HostSystem.h"
 
 #include "Core/Printable.h"
+#include "platform/Host.h"
 
-#include <X11/Xlib.h>
-#include <csignal>
 #include <cstdlib>
 
 void HostSystem::KeepRunningWithoutReader()
 {
-    std::signal(SIGPIPE, SIG_IGN);
+    Host::KeepRunningWithoutReader();
 }
 
 bool HostSystem::DisplayOpens(std::string& why)
 {
-    // The window library aborts the program when it finds no display; asking first lets the
-    // game end as its other start-up failures do.
-    if (Display* display = XOpenDisplay(nullptr))
+    if (Host::DisplayOpens())
     {
-        XCloseDisplay(display);
         return true;
     }
     const char* name = std::getenv("DISPLAY");

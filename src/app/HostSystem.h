@@ -2,8 +2,8 @@
 
 #include <string>
 
-// What the game needs of the system it runs on, decided here for this system (Linux, with
-// an X11 display) and nowhere else.
+// What the game needs of the system it runs on, and what it tells the player when the
+// system lacks it (on Linux an X11 display; a Windows desktop always has one).
 class HostSystem
 {
 public:

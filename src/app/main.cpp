@@ -8,6 +8,7 @@
 #include "match/MatchReplay.h"
 #include "match/PlayState.h"
 #include "menu/StartMeny.h"
+#include "platform/Process.h"
 
 #include <iostream>
 #include <system_error>
@@ -16,7 +17,7 @@ namespace
 {
 // Makes the game's data folder the working directory: the game opens every file relative
 // to it. Says why when it cannot.
-bool EnterGameFolder(const char* executable, const CommandLine& command)
+bool EnterGameFolder(const std::filesystem::path& executable, const CommandLine& command)
 {
     const GameFolder folder = GameFolder::Find(executable, command.dataFolder);
     if (!folder.Found())
@@ -40,7 +41,7 @@ bool EnterGameFolder(const char* executable, const CommandLine& command)
 // devices count comes from the mouse kit's settings, when they can be found.
 int CheckDevices(const CommandLine& command)
 {
-    const GameFolder folder = GameFolder::Find("/proc/self/exe", command.dataFolder);
+    const GameFolder folder = GameFolder::Find(Process::Executable(), command.dataFolder);
     std::error_code error;
     if (folder.Found())
     {
@@ -71,7 +72,7 @@ int main(int argc, char* argv[])
     const std::filesystem::path replayFile =
         command.replayFile.empty() ? command.replayFile
                                    : std::filesystem::absolute(command.replayFile, error);
-    if (!EnterGameFolder("/proc/self/exe", command))
+    if (!EnterGameFolder(Process::Executable(), command))
     {
         return Application::StartupFailed;
     }

@@ -1,6 +1,7 @@
 #include "replay/ReplayShelf.h"
 
 #include "Core/PlayerSettings.h"
+#include "platform/LocalTime.h"
 #include "replay/ReplayWriter.h"
 
 #include <algorithm>
@@ -70,8 +71,7 @@ bool ReplayShelf::Keep(const Recording& match) const
 fs::path ReplayShelf::FreshName() const
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime::Of(now);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     int number = 0;

@@ -1,10 +1,10 @@
 #include "soak/DemoSoakRun.h"
 
-#include "app/HeapTuning.h"
 #include "bots/BotTeam.h"
 #include "input/InputManager.h"
 #include "match/PlayState.h"
 #include "menu/StartMeny.h"
+#include "platform/HeapTuning.h"
 #include "soak/SoakRun.h"
 #include "state/StateManager.h"
 #include "support/FakeMouseKit.h"

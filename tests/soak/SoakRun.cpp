@@ -2,12 +2,12 @@
 
 #include "Core/IniFile.h"
 #include "app/Application.h"
-#include "app/HeapTuning.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/GamePlay.h"
 #include "match/PlayState.h"
 #include "menu/StartMeny.h"
+#include "platform/HeapTuning.h"
 #include "players/Player.h"
 #include "soak/MatchBot.h"
 #include "soak/MenuBot.h"

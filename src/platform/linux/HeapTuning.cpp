@@ -1,4 +1,4 @@
-#include "app/HeapTuning.h"
+#include "platform/HeapTuning.h"
 
 #include <malloc.h>
 
