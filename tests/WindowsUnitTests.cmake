@@ -16,6 +16,9 @@ set(TF_LINUX_ONLY_TESTS
     harness/ChildProcessTest
     # Named pipes in the file system.
     Core/GameFileFifoTest
+    # The XDG settings folders, POSIX permissions and error texts, symbolic links, process
+    # numbers of ended children, and file size limits.
+    Core/PlayerSettingsLinuxTest
     # The kernel's timer slack for sleeping threads.
     state/FramePacerTimerSlackTest)
 
