@@ -1,13 +1,13 @@
 #include "app/DeviceCheck.h"
 
 #include "input/gamepads/GamepadBackend.h"
-#include "input/mousekit/EvdevBackend.h"
-#include "input/mousekit/XInput2Backend.h"
+#include "input/mousekit/MouseKit.h"
 
 std::vector<DeviceSurvey> DeviceCheck::Look(bool includeVirtualDevices)
 {
-    return {EvdevBackend::Survey(), XInput2Backend::Survey(includeVirtualDevices),
-            GamepadBackend::Survey()};
+    std::vector<DeviceSurvey> surveys = MouseKit::Surveys(includeVirtualDevices);
+    surveys.push_back(GamepadBackend::Survey());
+    return surveys;
 }
 
 void DeviceCheck::Print(std::ostream& out, const std::vector<DeviceSurvey>& surveys)

@@ -1,14 +1,24 @@
 #include "input/mousekit/MouseKit.h"
 
 #include "Core/Printable.h"
-#include "input/mousekit/EvdevBackend.h"
 #include "input/mousekit/ScriptBackend.h"
+#ifdef _WIN32
+#include "input/mousekit/RawInputBackend.h"
+#else
+#include "input/mousekit/EvdevBackend.h"
 #include "input/mousekit/XInput2Backend.h"
+#endif
 
 #include <iostream>
 
 namespace
 {
+#ifdef _WIN32
+constexpr const char* BackendChoices = "auto, rawinput or script";
+#else
+constexpr const char* BackendChoices = "auto, evdev, xinput2 or script";
+#endif
+
 // The backends' reasons are sentences of their own; one that is not (no full stop at its
 // end) is set off from the next by a semicolon.
 void AddReason(std::string& reasons, const std::string& why)
@@ -70,6 +80,16 @@ int MouseKit::Init()
                                ? std::make_unique<ScriptBackend>(settings.script, StepTime)
                                : std::make_unique<ScriptBackend>(settings.script));
     }
+#ifdef _WIN32
+    else if (choice == "rawinput" || choice == "auto")
+    {
+        count = TryBackend(std::make_unique<RawInputBackend>());
+        if (count > 0 && !backend->Diagnosis().empty())
+        {
+            std::cout << "Mouse kit: " << backend->Diagnosis() << '\n';
+        }
+    }
+#else
     else if (choice == "evdev" || choice == "xinput2" || choice == "auto")
     {
         if (choice != "xinput2")
@@ -87,16 +107,27 @@ int MouseKit::Init()
             }
         }
     }
+#endif
     else
     {
         diagnosis = "unknown backend \"" + Printable(choice) + "\" in " + settings.backendFile +
-                    " (use auto, evdev, xinput2 or script)";
+                    " (use " + BackendChoices + ")";
     }
     if (count == 0)
     {
         std::cout << "Mouse kit: no mouse found: " << diagnosis << '\n';
     }
     return count;
+}
+
+std::vector<DeviceSurvey> MouseKit::Surveys(bool includeVirtualDevices)
+{
+#ifdef _WIN32
+    static_cast<void>(includeVirtualDevices); // Raw Input has no test devices of its own
+    return {RawInputBackend::Survey()};
+#else
+    return {EvdevBackend::Survey(), XInput2Backend::Survey(includeVirtualDevices)};
+#endif
 }
 
 std::string MouseKit::DeviceName(int device) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Core/IniFile.h"
+#include "input/DeviceSurvey.h"
 #include "input/mousekit/MouseBackend.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The game's multi-mouse kit: reads every attached mouse separately through the
 // backend its settings choose, and tells the player what to do when it finds none.
@@ -17,7 +19,8 @@ public:
 
     struct Settings
     {
-        // "auto" (evdev when it opens a mouse, else XInput2), "evdev", "xinput2" or "script".
+        // On Linux "auto" (evdev when it opens a mouse, else XInput2), "evdev", "xinput2" or
+        // "script"; on Windows "auto" or "rawinput" (both Raw Input) or "script".
         std::string backend = "auto";
         std::string script;
         // Whether the X server's test devices count as mice (used by the game's tests).
@@ -38,6 +41,10 @@ public:
     static constexpr float LongestScriptFrameTime = 100.0f;
 
     explicit MouseKit(Settings settings);
+
+    // What each of this system's ways of reading the mice can see, for `--list-devices`;
+    // keeps nothing open.
+    static std::vector<DeviceSurvey> Surveys(bool includeVirtualDevices);
 
     int Init() override;
     std::string DeviceName(int device) const override;
