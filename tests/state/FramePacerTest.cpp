@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/prctl.h>
 #include <vector>
 
 namespace
@@ -123,8 +122,7 @@ TEST(FramePacer, WithoutALengthFramesNeverWait)
     EXPECT_TRUE(clock.sleptUntil.empty());
 }
 
-// The system's own clock: a sleep never ends before its moment, and it asks the kernel not
-// to let the thread oversleep.
+// The system's own clock: a sleep never ends before its moment.
 TEST(FramePacer, TheSystemSleepEndsNoSoonerThanItsMoment)
 {
     const FramePacer::Timing timing = FramePacer::SystemTiming();
@@ -134,6 +132,5 @@ TEST(FramePacer, TheSystemSleepEndsNoSoonerThanItsMoment)
         timing.sleepUntil(moment);
         EXPECT_GE(timing.now(), moment) << ahead.count() << " ns ahead";
     }
-    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSystem.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -26,11 +28,11 @@ private:
     {
         if (value)
         {
-            setenv(name, value->c_str(), 1);
+            SetVariable(name, *value);
         }
         else
         {
-            unsetenv(name);
+            RemoveVariable(name);
         }
     }
 

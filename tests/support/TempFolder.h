@@ -1,20 +1,16 @@
 #pragma once
 
+#include "support/TestSystem.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 // A fresh folder under the system's temporary folder, removed again with the object.
 class TempFolder
 {
 public:
-    TempFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tinkerfell-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
+    TempFolder() : path(MakeFreshFolder(std::filesystem::temp_directory_path(), "tinkerfell-")) {}
     ~TempFolder()
     {
         std::error_code ignored;
