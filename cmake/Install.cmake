@@ -1,6 +1,17 @@
 # Installing the game like any packaged Linux game: the executable, its read-only data, and
 # what a desktop needs to list and start it. `cmake --install build [--prefix P]` honours
-# DESTDIR; the Debian package installs the same files under /usr.
+# DESTDIR; the Debian package installs the same files under /usr. On Windows the game is one
+# folder, as the zip and the installer ship it: tinkerfell.exe with OpenAL32.dll beside it,
+# Config/, Content/, and the readme and licence as text.
+
+if(WIN32)
+    install(TARGETS tinkerfell RUNTIME DESTINATION .)
+    install(FILES ${TF_OPENAL_DLL} DESTINATION .)
+    install(DIRECTORY ${TF_GAME_DIR}/Config ${TF_GAME_DIR}/Content DESTINATION .)
+    install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/copyright DESTINATION . RENAME LICENSE.txt)
+    return()
+endif()
 
 set(TF_PACKAGE_MAINTAINER "The Tinkerfell developers <tinkerfell@example.org>"
     CACHE STRING "Who answers for the Debian package, as Name <address>")

@@ -1,8 +1,8 @@
 // Checks on a running Windows (or Wine) that the mouse kit's Raw Input backend registers its
-// hidden window and receives the mice's messages: it starts the backend, says "listening",
-// and then waits for motion and a click of a mouse, which scripts/rawinput-wine-check makes
-// with the X pointer. Exit code 0 when everything arrived, 1 otherwise, with a line saying
-// what was missing.
+// hidden window and receives the mice's messages: it starts the backend, hands it notices of
+// a mouse plugged in and out, says "listening", and then waits for motion and a click of a
+// mouse, which scripts/rawinput-wine-check makes with the X pointer. Exit code 0 when everything
+// arrived, 1 otherwise, with a line saying what was missing.
 #include "input/mousekit/RawInputBackend.h"
 
 #ifndef NOMINMAX
@@ -10,7 +10,6 @@
 #endif
 #include <chrono>
 #include <iostream>
-#include <set>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -105,7 +104,15 @@ struct Seen
 void Note(const MouseEvent& event, Seen& seen)
 {
     std::cout << "  event " << KindName(event.kind) << " mouse " << event.device << " item "
-              << event.item << " value " << event.value << "\n";
+              << event.item << " value " << event.value;
+    if (event.time)
+    {
+        const auto age = std::chrono::steady_clock::now().time_since_epoch() - *event.time;
+        std::cout << ", stamped "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(age).count()
+                  << " ms before the poll";
+    }
+    std::cout << "\n";
     seen.stamped = seen.stamped && event.time.has_value();
     seen.mouse = seen.mouse || event.kind == MouseEventKind::Connect;
     seen.motion = seen.motion || event.kind == MouseEventKind::RelativeMotion;
@@ -164,6 +171,61 @@ Seen Listen(RawInputBackend& kit, Seen seen, std::chrono::seconds patience)
     return seen;
 }
 
+const char* Change(WPARAM change)
+{
+    return change == GIDC_ARRIVAL ? "arrival" : "removal";
+}
+
+// A mouse plugged in, pulled out and plugged in again, as Windows announces it to the kit's
+// window. The first notice is dispatched by the game's loop, the others by the kit's own poll.
+bool CheckNotices(RawInputBackend& kit, int count)
+{
+    struct Notice
+    {
+        WPARAM change;
+        bool throughGameLoop;
+        MouseEventKind kind;
+        int device;
+    };
+    const Notice notices[] = {
+        {GIDC_ARRIVAL, true, MouseEventKind::Connect, count},
+        {GIDC_REMOVAL, false, MouseEventKind::Disconnect, count},
+        {GIDC_ARRIVAL, false, MouseEventKind::Connect, count + 1},
+    };
+    // No device has this handle: Windows knows no name for it.
+    const auto plugged = static_cast<LPARAM>(0x7e57);
+    bool passed = true;
+    for (const Notice& notice : notices)
+    {
+        PostMessageW(FindKitWindow(), WM_INPUT_DEVICE_CHANGE, notice.change, plugged);
+        if (notice.throughGameLoop)
+        {
+            PumpEverything();
+        }
+        // The real mouse may have said something meanwhile (Wine moves the pointer onto the
+        // new window): shown, but only what comes after "listening" counts.
+        bool right = false;
+        MouseEvent event;
+        while (kit.Poll(event))
+        {
+            const bool announced = event.kind == notice.kind && event.device == notice.device &&
+                                   event.time.has_value();
+            right = right || announced;
+            if (!announced)
+            {
+                Seen before;
+                Note(event, before);
+            }
+        }
+        std::cout << "notice of " << Change(notice.change) << ": " << (right ? "" : "NOT ")
+                  << KindName(notice.kind) << " of mouse " << notice.device << "\n";
+        passed = passed && right;
+    }
+    const bool unnamed = kit.DeviceName(count) == MouseBackend::UnnamedDevice;
+    std::cout << "name of the plugged mouse: " << kit.DeviceName(count) << "\n";
+    return passed && unnamed;
+}
+
 std::string Missing(const Seen& seen)
 {
     std::string missing;
@@ -188,6 +250,7 @@ int main()
         std::cout << "diagnosis: " << kit.Diagnosis() << "\n";
     }
     const bool registered = CheckRegistration(count, kit);
+    const bool noticed = CheckNotices(kit, count);
     std::cout << "listening" << std::endl;
     Seen seen;
     seen.mouse = count > 0;
@@ -200,12 +263,13 @@ int main()
     std::cout << "after shutdown: " << (released ? "window and registration gone" : "LEFT BEHIND")
               << "\n";
     const std::string missing = Missing(seen);
-    if (registered && released && missing.empty())
+    if (registered && noticed && released && missing.empty())
     {
         std::cout << "Raw Input check passed\n";
         return 0;
     }
-    std::cout << "Raw Input check FAILED:" << (registered ? "" : " registration") << missing
-              << (released ? "" : " shutdown") << "\n";
+    std::cout << "Raw Input check FAILED:" << (registered ? "" : " registration")
+              << (noticed ? "" : " device notices") << missing << (released ? "" : " shutdown")
+              << "\n";
     return 1;
 }

@@ -28,8 +28,8 @@ PlainFile::Opened PlainFile::Open(const std::string& path, std::uintmax_t& size,
     // Folders open too (with backup semantics), so that they are told apart rather than
     // failing; others may go on reading, writing or replacing the file meanwhile.
     const HANDLE file = CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
     {
         const DWORD error = GetLastError();
@@ -59,8 +59,8 @@ PlainFile::Opened PlainFile::Open(const std::string& path, std::uintmax_t& size,
         why = "Is a directory";
         return Opened::NotPlain;
     }
-    size = (static_cast<std::uintmax_t>(information.nFileSizeHigh) << 32) |
-           information.nFileSizeLow;
+    size =
+        (static_cast<std::uintmax_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     return Opened::Plain;
 }
 

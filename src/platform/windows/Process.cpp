@@ -14,8 +14,7 @@ bool Process::RunsElsewhere(int id)
     {
         return false;
     }
-    HANDLE process =
-        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
     if (!process)
     {
         // Another user's process cannot be looked into, but it runs.
