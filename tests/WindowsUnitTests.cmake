@@ -16,6 +16,9 @@ set(TF_LINUX_ONLY_TESTS
     harness/ChildProcessTest
     # Named pipes in the file system.
     Core/GameFileFifoTest
+    # The XDG settings folders, POSIX permissions and error texts, symbolic links, process
+    # numbers of ended children, and file size limits.
+    Core/PlayerSettingsLinuxTest
     # The kernel's timer slack for sleeping threads.
     state/FramePacerTimerSlackTest)
 
@@ -32,6 +35,14 @@ target_precompile_headers(tinkerfell_tests PRIVATE <gtest/gtest.h> <SFML/Graphic
                           <SFML/Graphics/RenderWindow.hpp> <algorithm> <cmath> <filesystem>
                           <fstream> <functional> <memory> <sstream> <string> <vector>)
 add_dependencies(tinkerfell_tests game_content)
+# Linked as the game is: the compiler's run-time inside, OpenAL32.dll beside it.
+target_link_options(tinkerfell_tests PRIVATE -static-libgcc -static-libstdc++)
+target_link_libraries(tinkerfell_tests PRIVATE -Wl,-Bstatic,--whole-archive winpthread
+                                               -Wl,--no-whole-archive,-Bdynamic)
+add_custom_command(
+    TARGET tinkerfell_tests POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TF_OPENAL_DLL} $<TARGET_FILE_DIR:tinkerfell_tests>
+    COMMENT "Copying OpenAL32.dll beside the tests")
 
 # Every test program runs through Wine with the build's own settings; the tests are listed
 # when ctest starts, not at build time, which would start Wine during the build.
