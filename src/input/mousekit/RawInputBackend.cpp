@@ -475,7 +475,8 @@ DeviceSurvey RawInputBackend::Survey()
         if (!mouse.readable)
         {
             mouse.handMoved = false;
-            mouse.fix = "a remote desktop's pointer follows the system cursor: left out on purpose";
+            mouse.fix = "Nothing to do: it is a remote desktop's pointer, which follows the "
+                        "system cursor, never a hand.";
         }
         survey.devices.push_back(mouse);
     }
