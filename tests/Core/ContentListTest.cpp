@@ -60,14 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"overlong fields are cut at 255 and reading goes on",
                  Long + " " + Long + "\nB b.png\n",
                  {{Long.substr(0, 255), Long.substr(0, 255)}, {"B", "b.png"}}}));
-
-// A list path that names a folder: on Linux the folder opens like a file, and its first
-// read fails inside the file buffer.
-TEST(ContentListFolder, ReadsAsAnEmptyList)
-{
-    TempFolder folder;
-    std::ifstream in(folder.path, std::ios::binary);
-    ASSERT_TRUE(in.is_open());
-    EXPECT_TRUE(ContentList::Read(in).empty());
-}
 } // namespace

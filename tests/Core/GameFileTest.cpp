@@ -62,14 +62,14 @@ TEST(GameFile, FilesFarBeyondTheirKindAreRefusedBeforeBeingRead)
 TEST(GameFile, AHugeSettingsFileOrPictureReadsAsUnreadable)
 {
     const TempFolder folder;
-    const fs::path settings = SparseFile(folder, "user/Settings.ini", 1024ull * 1024 * 1024);
+    SparseFile(folder, "user/Settings.ini", 1024ull * 1024 * 1024);
     const fs::path picture = SparseFile(folder, "huge.png", 10ull * 1024 * 1024 * 1024);
     CapturedOutput output;
     EXPECT_TRUE(
         PlayerSettings(folder.path / "shipped", folder.path / "user").Read("Settings.ini").empty());
     std::vector<char> bytes;
     EXPECT_FALSE(ContentImage::ReadFile(picture.string(), bytes));
-    EXPECT_EQ(output.Text(), settings.string() +
+    EXPECT_EQ(output.Text(), (folder.path / "user" / "Settings.ini").string() +
                                  ": 1073741824 bytes, more than any settings file (at most 1 "
                                  "MiB); it is not read\n");
 }

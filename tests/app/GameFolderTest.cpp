@@ -3,6 +3,7 @@
 
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -70,6 +71,13 @@ TEST_P(GameFolderFind, FindsTheDataWhereTheGameLies)
 {
     const FindCase& c = GetParam();
     TempFolder root;
+    const bool linked = std::any_of(c.tree.begin(), c.tree.end(),
+                                    [](const std::string& entry)
+                                    { return entry.find(" -> ") != std::string::npos; });
+    if (linked && !MakesSymbolicLinks(root.path))
+    {
+        GTEST_SKIP() << "this system makes no symbolic links here";
+    }
     Build(root, c.tree);
     const fs::path real = fs::canonical(root.path);
     const GameFolder folder =
@@ -130,10 +138,11 @@ TEST(GameFolder, SaysWhereItLookedAndWhatToDo)
 {
     TempFolder root;
     Build(root, {"usr/bin/tinkerfell", "usr/bin/Config/", "mine/Config/"});
-    const std::string usr = fs::canonical(root.path).string() + "/usr";
+    const fs::path usr = fs::canonical(root.path) / "usr";
     EXPECT_EQ(GameFolder::Find(root.path / "usr/bin/tinkerfell", "").Complaint(),
-              "Error: Couldn't find the game's data (Config/ and Content/) in " + usr + "/bin or " +
-                  usr + "/share/tinkerfell; reinstall the game, or rebuild it (scripts/play).\n");
+              "Error: Couldn't find the game's data (Config/ and Content/) in " +
+                  (usr / "bin").string() + " or " + (usr / "share" / "tinkerfell").string() +
+                  "; reinstall the game, or rebuild it (scripts/play).\n");
     EXPECT_EQ(GameFolder::Find(root.path / "usr/bin/tinkerfell", root.path / "mine").Complaint(),
               "Error: Couldn't find the game's data (Config/ and Content/) in " +
                   (root.path / "mine").string() + "; check the folder --data names.\n");

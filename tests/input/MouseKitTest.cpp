@@ -7,6 +7,13 @@
 
 namespace
 {
+// The backends a player may name on this system, as the kit lists them.
+#ifdef _WIN32
+constexpr const char* SystemBackends = "auto, rawinput or script";
+#else
+constexpr const char* SystemBackends = "auto, evdev, xinput2 or script";
+#endif
+
 TEST(MouseKitSettings, ReadsTheOptionalSettingsFile)
 {
     struct Case
@@ -93,7 +100,8 @@ TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(said,
               "Mouse kit: no mouse found: unknown backend \"joystick\" in Config/MouseKit.ini "
-              "(use auto, evdev, xinput2 or script)\n");
+              "(use " +
+                  std::string(SystemBackends) + ")\n");
 
     // Chosen in the player's own file, the backend is named with that file.
     MouseKit::Settings own{"gopher\r", "", false};
@@ -103,7 +111,8 @@ TEST(MouseKitChoice, ScriptBackendIsUsedAndUnknownOnesExplained)
     EXPECT_EQ(players.Init(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Mouse kit: no mouse found: unknown backend \"gopher\\r\" in "
-              "/home/p/.config/tinkerfell/MouseKit.ini (use auto, evdev, xinput2 or script)\n");
+              "/home/p/.config/tinkerfell/MouseKit.ini (use " +
+                  std::string(SystemBackends) + ")\n");
 }
 
 TEST(MouseKitChoice, ReasonsOfEveryBackendReadAsSentences)

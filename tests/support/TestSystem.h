@@ -70,3 +70,18 @@ inline void RemoveVariable(const char* name)
     unsetenv(name);
 #endif
 }
+
+// Whether a symbolic link can be made in `folder`: Windows makes them only for some users,
+// and Wine not at all.
+inline bool MakesSymbolicLinks(const std::filesystem::path& folder)
+{
+    const std::filesystem::path link = folder / ".link-probe";
+    std::error_code failed;
+    std::filesystem::create_symlink(folder, link, failed);
+    if (failed)
+    {
+        return false;
+    }
+    std::filesystem::remove(link, failed);
+    return true;
+}
