@@ -22,7 +22,8 @@ public:
     PlainFile(const PlainFile&) = delete;
     PlainFile& operator=(const PlainFile&) = delete;
 
-    // Opens `path` (UTF-8) and gives its size; `why` says why it is not plain or failed.
+    // Opens `path` (as std::filesystem::path spells it in a string) and gives its size; `why` says
+    // why it is not plain or failed.
     Opened Open(const std::string& path, std::uintmax_t& size, std::string& why);
     // Reads up to `count` bytes into `into`: how many, 0 at the end, -1 with `why` on failure.
     long long Read(char* into, std::size_t count, std::string& why);

@@ -26,8 +26,9 @@ PlainFile::Opened PlainFile::Open(const std::string& path, std::uintmax_t& size,
 {
     why.clear();
     // Folders open too (with backup semantics), so that they are told apart rather than
-    // failing; others may go on reading, writing or replacing the file meanwhile.
-    const HANDLE file = CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_READ,
+    // failing; others may go on reading, writing or replacing the file meanwhile. The name
+    // is read back as the game's paths wrote it (path::string()).
+    const HANDLE file = CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
