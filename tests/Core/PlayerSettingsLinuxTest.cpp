@@ -138,8 +138,6 @@ TEST(PlayerSettingsSave, ASaveTheSystemRefusesLeavesWhatWasThereAndSaysWhy)
          [](SettingsFolders& f)
          { f.folder.Write("home/.config/tinkerfell/Settings.ini/mine", "mine\n"); },
          "35", ": Is a directory\n"},
-        {"no user folder", [](SettingsFolders& f) { f.user.clear(); }, "35",
-         ": neither XDG_CONFIG_HOME nor HOME names a folder for it\n"},
     };
     ExpectEachSaveFails(cases);
 }

@@ -10,6 +10,13 @@ namespace
 {
 using std::nullopt;
 
+// Why a save finds no folder, in the words of the variables each system keeps it in.
+#ifdef _WIN32
+constexpr const char* NoSettingsFolder = "APPDATA names no folder for it";
+#else
+constexpr const char* NoSettingsFolder = "neither XDG_CONFIG_HOME nor HOME names a folder for it";
+#endif
+
 TEST(PlayerSettingsRead, TheUsersKeysWinOneByOne)
 {
     SettingsFolders folders;
@@ -107,6 +114,8 @@ TEST(PlayerSettingsSave, AFailedSaveLeavesWhatWasThereAndSaysWhy)
          [](SettingsFolders& f)
          { f.folder.Write("home/.config/tinkerfell/Settings.ini", "[Sound]\nMusicVolume = 5\n"); },
          "very loud", ": \"very loud\" cannot be written as a setting\n"},
+        {"no user folder", [](SettingsFolders& f) { f.user.clear(); }, "35",
+         std::string(": ") + NoSettingsFolder + "\n"},
     };
     ExpectEachSaveFails(cases);
 }

@@ -19,14 +19,20 @@ struct ParseCase
     std::string problem;
 };
 
-std::ostream& operator<<(std::ostream& out, const ParseCase& c)
+// A case is named by its command line, which also names its test.
+std::ostream& PrintCommand(std::ostream& out, const std::vector<std::string>& arguments)
 {
     out << "tinkerfell";
-    for (const std::string& argument : c.arguments)
+    for (const std::string& argument : arguments)
     {
         out << " '" << argument << "'";
     }
     return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const ParseCase& c)
+{
+    return PrintCommand(out, c.arguments);
 }
 
 class CommandLineParse : public ::testing::TestWithParam<ParseCase>
@@ -115,12 +121,7 @@ struct WindowCase
 
 std::ostream& operator<<(std::ostream& out, const WindowCase& c)
 {
-    out << "tinkerfell";
-    for (const std::string& argument : c.arguments)
-    {
-        out << " '" << argument << "'";
-    }
-    return out;
+    return PrintCommand(out, c.arguments);
 }
 
 class CommandLineWindow : public ::testing::TestWithParam<WindowCase>
@@ -213,6 +214,11 @@ struct BotsCase
     std::string problem;
 };
 
+std::ostream& operator<<(std::ostream& out, const BotsCase& c)
+{
+    return PrintCommand(out, c.arguments);
+}
+
 class CommandLineBots : public ::testing::TestWithParam<BotsCase>
 {
 };
@@ -247,6 +253,11 @@ struct ReplayCase
     std::string replayFile;
     std::string problem;
 };
+
+std::ostream& operator<<(std::ostream& out, const ReplayCase& c)
+{
+    return PrintCommand(out, c.arguments);
+}
 
 class CommandLineReplay : public ::testing::TestWithParam<ReplayCase>
 {
