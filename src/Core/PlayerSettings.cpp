@@ -151,7 +151,7 @@ bool PlayerSettings::Save(const std::string& name, const std::string& section,
     std::string why;
     if (!userFolder)
     {
-        why = std::string(UserFolders::SettingsVariables()) + " names a folder for it";
+        why = UserFolders::NoSettingsFolder();
     }
     else if (!IsIniWord(section) || !IsIniWord(key) || !IsIniWord(value))
     {

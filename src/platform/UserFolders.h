@@ -26,6 +26,6 @@ public:
     // Linux: "tinkerfell" in XDG_DATA_HOME when that is an absolute path, else in
     // HOME/.local/share, else in the account's home/.local/share. Windows: as the settings.
     static std::optional<std::filesystem::path> Data(const Environment& environment);
-    // What names the settings folder, for a player told that none was found.
-    static const char* SettingsVariables();
+    // Why there is no settings folder, for a player whose setting could not be saved.
+    static const char* NoSettingsFolder();
 };

@@ -77,7 +77,7 @@ std::optional<fs::path> UserFolders::Data(const Environment& environment)
     return FolderOf(environment, environment.dataHome, fs::path(".local") / "share");
 }
 
-const char* UserFolders::SettingsVariables()
+const char* UserFolders::NoSettingsFolder()
 {
-    return "neither XDG_CONFIG_HOME nor HOME";
+    return "neither XDG_CONFIG_HOME nor HOME names a folder for it";
 }

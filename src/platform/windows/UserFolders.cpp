@@ -35,7 +35,7 @@ std::optional<fs::path> UserFolders::Data(const Environment& environment)
     return Settings(environment);
 }
 
-const char* UserFolders::SettingsVariables()
+const char* UserFolders::NoSettingsFolder()
 {
-    return "APPDATA";
+    return "APPDATA names no folder for it";
 }
