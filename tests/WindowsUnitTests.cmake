@@ -45,7 +45,13 @@ add_custom_command(
     COMMENT "Copying OpenAL32.dll beside the tests")
 
 # Every test program runs through Wine with the build's own settings; the tests are listed
-# when ctest starts, not at build time, which would start Wine during the build.
+# when ctest starts, not at build time, which would start Wine during the build. Without
+# Wine they are built and not run.
+find_program(TF_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TF_WINE OR NOT TF_WINESERVER)
+    message(WARNING "Wine not found: the Windows unit tests are built but not run")
+    return()
+endif()
 set(TF_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
 set(TF_WINE_RUNNER ${CMAKE_BINARY_DIR}/run-under-wine)
 configure_file(RunUnderWine.sh.in ${TF_WINE_RUNNER} @ONLY

@@ -124,7 +124,7 @@ TEST(MouseKitChoice, ReasonsOfEveryBackendReadAsSentences)
     const std::string said = testing::internal::GetCapturedStdout();
     if (count > 0)
     {
-        GTEST_SKIP() << "this machine's mice can be read through evdev";
+        GTEST_SKIP() << "this machine's mice can be read";
     }
     EXPECT_EQ(said.find(".;"), std::string::npos) << said;
     EXPECT_NE(said.find(". No X11 display could be opened"), std::string::npos) << said;
