@@ -13,6 +13,11 @@ StandingsLine::StandingsLine(const sf::Font* lineFont, sf::Vector2f middle)
 void StandingsLine::Show(const std::vector<Entry>& entries)
 {
     texts.clear();
+    words.clear();
+    for (const Entry& entry : entries)
+    {
+        words.push_back(entry.words);
+    }
     if (!font)
     {
         return;
@@ -36,16 +41,6 @@ void StandingsLine::Show(const std::vector<Entry>& entries)
         text.setPosition(left, place.y);
         left += (glyphs.width + Gap) * scale;
     }
-}
-
-std::vector<std::string> StandingsLine::Words() const
-{
-    std::vector<std::string> words;
-    for (const sf::Text& text : texts)
-    {
-        words.push_back(text.getString().toAnsiString());
-    }
-    return words;
 }
 
 void StandingsLine::Draw(sf::RenderTarget& target) const

@@ -27,9 +27,8 @@ public:
     StandingsLine(const sf::Font* font, sf::Vector2f place);
 
     void Show(const std::vector<Entry>& entries);
-    bool Empty() const { return texts.empty(); }
-    // The entries' words as shown, one after the other.
-    std::vector<std::string> Words() const;
+    // The entries' words, one after the other.
+    const std::vector<std::string>& Words() const { return words; }
     void Draw(sf::RenderTarget& target) const;
 
     static constexpr unsigned int Size = 52;
@@ -39,5 +38,6 @@ public:
 private:
     const sf::Font* font;
     sf::Vector2f place; // the middle of the line's top
+    std::vector<std::string> words;
     std::vector<sf::Text> texts;
 };

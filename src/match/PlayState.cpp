@@ -345,12 +345,19 @@ bool PlayState::WatchThePause(float frameTime)
     {
         return true;
     }
+    bool pressed = false;
     for (const int controller : inputManager->TakeMiddlePresses())
     {
         if (!bots || !bots->Steers(inputManager->GetMouse(controller)))
         {
             PressPause();
+            pressed = true;
         }
+    }
+    if (pressed)
+    {
+        // A press never lets the match go on at once: the countdown starts with the next step.
+        return false;
     }
     const bool stopped = !pause.Running();
     const bool runs = pause.Step(frameTime);
