@@ -345,6 +345,7 @@ bool PlayState::WatchThePause(float frameTime)
     {
         return true;
     }
+    const bool wasRunning = pause.Running();
     bool pressed = false;
     for (const int controller : inputManager->TakeMiddlePresses())
     {
@@ -356,12 +357,12 @@ bool PlayState::WatchThePause(float frameTime)
     }
     if (pressed)
     {
-        // A press never lets the match go on at once: the countdown starts with the next step.
-        return false;
+        // The step that read the press is still the match's, as is what the hands did in it:
+        // the pause begins with the next one, and so does the countdown to going on.
+        return wasRunning;
     }
-    const bool stopped = !pause.Running();
     const bool runs = pause.Step(frameTime);
-    if (stopped && runs)
+    if (!wasRunning && runs)
     {
         GoOn();
     }
@@ -569,6 +570,7 @@ void PlayState::Update(float frameTime)
     KeepMusicVolume();
     if (!stepRuns)
     {
+        GetEntityManager()->StandStill();
         return;
     }
     if (recorder)
