@@ -321,7 +321,10 @@ void PlayState::CountTheMatch()
         }
     }
     const Scoreboard::Outcome outcome = scores->CountMatch(seats, winner);
-    std::vector<StandingsLine::Entry> entries{{"Wins:", StandingsHeading}};
+    const std::string heading = scores->FirstTo() > 0
+                                    ? "Wins (first to " + std::to_string(scores->FirstTo()) + "):"
+                                    : "Wins:";
+    std::vector<StandingsLine::Entry> entries{{heading, StandingsHeading}};
     for (std::size_t n = 0; n < outcome.standings.size(); ++n)
     {
         const std::string& name = gamePlay->Players()[n]->victoryName;

@@ -2,14 +2,14 @@
 // match rules deciding, and the fresh start menu two seconds after the end.
 #include "match/PlayState.h"
 
+#include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
-#include "bots/BotTeam.h"
 #include "match/GamePlay.h"
 #include "match/Scoreboard.h"
-#include "powerups/PowerUpSpawner.h"
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
+#include "powerups/PowerUpSpawner.h"
 #include "state/StateManager.h"
 #include "support/WindowPixels.h"
 #include "world/EntityManager.h"
@@ -330,8 +330,12 @@ struct Clocks
 Clocks ClocksOf(const PlayState& state)
 {
     const GamePlay& rules = *state.GetGamePlay();
-    Clocks clocks{state.Steps(),         state.GetSpawner()->timer, rules.inactivityTime,
-                  rules.damagePauseTime, rules.countdown,           {},
+    Clocks clocks{state.Steps(),
+                  state.GetSpawner()->timer,
+                  rules.inactivityTime,
+                  rules.damagePauseTime,
+                  rules.countdown,
+                  {},
                   {}};
     for (const Player* robot : rules.Players())
     {
@@ -448,8 +452,7 @@ TEST_F(PlayStateTest, TheWinnersControllerScoresAndTheStandingsShowEveryRobotOfT
     UpdateUntil(MatchPhase::Ending);
     ASSERT_TRUE(draw.GetGamePlay()->draw);
     EXPECT_EQ(scores.WinsOf(seat), 3);
-    EXPECT_EQ(draw.Standings()->Words(),
-              (std::vector<std::string>{"Wins:", "Green 3", "Two 0"}));
+    EXPECT_EQ(draw.Standings()->Words(), (std::vector<std::string>{"Wins:", "Green 3", "Two 0"}));
     draw.Shutdown();
 }
 
@@ -472,7 +475,7 @@ TEST_F(PlayStateTest, TheWinThatReachesTheLimitWinsTheSeriesAndTheScoresStartAga
             EXPECT_EQ(state.GetGamePlay()->seriesText.getString(), "Green wins the series!");
             EXPECT_EQ(state.PhaseTimer(), PlayState::SeriesEndDelay);
             EXPECT_EQ(state.Standings()->Words(),
-                      (std::vector<std::string>{"Wins:", "Green 2"}));
+                      (std::vector<std::string>{"Wins (first to 2):", "Green 2"}));
             EXPECT_EQ(scores.WinsOf(seat), 0);
         }
         state.Shutdown();
