@@ -151,17 +151,14 @@ bool ContentImage::MakeTextureInBands() const
         return false;
     }
     VisibleArea area(bands.Size());
-    std::vector<std::uint8_t> colours;
-    unsigned firstRow = 0;
-    unsigned rowCount = 0;
-    unsigned rowsRead = 0;
-    while (bands.NextBand(colours, firstRow, rowCount))
-    {
-        made.update(colours.data(), bands.Size().x, rowCount, 0, firstRow);
-        area.AddRows(colours.data(), firstRow, rowCount);
-        rowsRead += rowCount;
-    }
-    if (rowsRead != bands.Size().y)
+    const unsigned width = bands.Size().x;
+    const bool whole = bands.ReadEveryBand(
+        [&](const std::uint8_t* colours, unsigned firstRow, unsigned rowCount)
+        {
+            made.update(colours, width, rowCount, 0, firstRow);
+            area.AddRows(colours, firstRow, rowCount);
+        });
+    if (!whole)
     {
         made = sf::Texture();
         return false;

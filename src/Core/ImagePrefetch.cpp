@@ -36,16 +36,9 @@ bool MakeMask(const std::vector<char>& file, CollisionMask& mask)
     if (bands.Open())
     {
         CollisionMask made(bands.Size());
-        std::vector<std::uint8_t> colours;
-        unsigned firstRow = 0;
-        unsigned rowCount = 0;
-        unsigned rowsRead = 0;
-        while (bands.NextBand(colours, firstRow, rowCount))
-        {
-            made.AddRows(colours.data(), firstRow, rowCount);
-            rowsRead += rowCount;
-        }
-        if (rowsRead == bands.Size().y)
+        if (bands.ReadEveryBand(
+                [&made](const std::uint8_t* colours, unsigned firstRow, unsigned rowCount)
+                { made.AddRows(colours, firstRow, rowCount); }))
         {
             made.Finish();
             mask = std::move(made);

@@ -133,3 +133,17 @@ bool PngBands::NextBand(std::vector<std::uint8_t>& colours, unsigned& firstRow, 
     nextRow += rowCount;
     return true;
 }
+
+bool PngBands::ReadEveryBand(const BandTaker& take)
+{
+    std::vector<std::uint8_t> colours;
+    unsigned firstRow = 0;
+    unsigned rowCount = 0;
+    unsigned rowsRead = 0;
+    while (NextBand(colours, firstRow, rowCount))
+    {
+        take(colours.data(), firstRow, rowCount);
+        rowsRead += rowCount;
+    }
+    return rowsRead == size.y;
+}

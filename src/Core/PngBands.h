@@ -2,6 +2,7 @@
 
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // The next band of rows, from `firstRow` on; false after the last or when the file turns
     // out to be damaged.
     bool NextBand(std::vector<std::uint8_t>& colours, unsigned& firstRow, unsigned& rowCount);
+    // Hands every band in turn to `take` (its colours, first row and row count); true when
+    // the bands covered the whole picture, false when the file turned out to be damaged.
+    using BandTaker = std::function<void(const std::uint8_t*, unsigned, unsigned)>;
+    bool ReadEveryBand(const BandTaker& take);
 
     // libpng's state for one file, and how much of the file it has read.
     struct Reader;

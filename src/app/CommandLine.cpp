@@ -2,6 +2,7 @@
 
 #include "Core/Printable.h"
 #include "bots/BotSettings.h"
+#include "match/Scoreboard.h"
 
 #include <algorithm>
 #include <iterator>
@@ -90,6 +91,20 @@ std::string TakeBots(CommandLine& command, const std::string& value)
     return "";
 }
 
+std::string TakeFirstTo(CommandLine& command, const std::string& value)
+{
+    int wins = 0;
+    // 0 is a choice here (no limit), which ReadWhole refuses.
+    const bool noLimit = !value.empty() && value.find_first_not_of('0') == std::string::npos;
+    if (!noLimit && !ReadWhole(value, Scoreboard::MostWins, wins))
+    {
+        return "--first-to needs a number of wins from 0 (no limit) to " +
+               std::to_string(Scoreboard::MostWins) + ", not " + Quoted(value);
+    }
+    command.firstTo = wins;
+    return "";
+}
+
 // Full screen and borderless are two ways to fill the screen: one at a time.
 std::string TakeMode(CommandLine& command, int mode)
 {
@@ -160,6 +175,7 @@ const Option Options[] = {
     {"--borderless", nullptr, "play in a window without border or title bar", TakeBorderless},
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
     {"--bots", "N", "start with N computer players joined (1 to 7)", TakeBots},
+    {"--first-to", "N", "a series ends when a player has N wins (0: no limit)", TakeFirstTo},
     {"--replay", "FILE", "play the recorded match FILE in the game's window, then quit",
      TakeReplay},
     {"--list-devices", nullptr,

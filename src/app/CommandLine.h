@@ -3,6 +3,7 @@
 #include "app/WindowOverrides.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     std::filesystem::path dataFolder;
     // How many computer players join the menu at start-up.
     int bots = 0;
+    // The wins that end a series (0: no limit), instead of the settings'; none: the settings'.
+    std::optional<int> firstTo;
     // The replay to play instead of a game; empty: the game.
     std::filesystem::path replayFile;
     // Why the arguments were refused: one line, without its line end.

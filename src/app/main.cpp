@@ -7,6 +7,7 @@
 #include "input/mousekit/MouseKit.h"
 #include "match/MatchReplay.h"
 #include "match/PlayState.h"
+#include "match/Scoreboard.h"
 #include "menu/StartMeny.h"
 #include "platform/Process.h"
 
@@ -90,8 +91,11 @@ int main(int argc, char* argv[])
             command.window);
         return watching.Run();
     }
-    Application game([](BotTeam& bots, const ReplayShelf& shelf)
-                     { return std::make_unique<StartMeny>(&bots, &shelf); },
+    // The evening's wins, for as long as the game runs.
+    Scoreboard scores(command.firstTo.value_or(
+        Scoreboard::ReadFirstTo(PlayerSettings::ForThisPlayer().Read("Settings.ini"))));
+    Application game([&scores](BotTeam& bots, const ReplayShelf& shelf)
+                     { return std::make_unique<StartMeny>(&bots, &shelf, &scores); },
                      command.window, command.bots);
     return game.Run();
 }

@@ -262,6 +262,26 @@ MouseState* InputManager::GetMouse(int number)
     return found == mice.end() ? nullptr : found->second.get();
 }
 
+const MouseState* InputManager::GetMouse(int number) const
+{
+    const auto found = mice.find(number);
+    return found == mice.end() ? nullptr : found->second.get();
+}
+
+std::vector<int> InputManager::TakeMiddlePresses()
+{
+    std::vector<int> pressed;
+    for (std::size_t number = 0; number < controllers.size(); ++number)
+    {
+        if (controllers[number].middlePressed)
+        {
+            pressed.push_back(static_cast<int>(number));
+            controllers[number].middlePressed = false;
+        }
+    }
+    return pressed;
+}
+
 int InputManager::NumberOf(const MouseBackend& source, int device) const
 {
     for (std::size_t index = 0; index < sources.size() && index < numbers.size(); ++index)
@@ -278,6 +298,12 @@ int InputManager::NumberOf(const MouseBackend& source, int device) const
 
 void InputManager::Apply(const MouseEvent& event, Controller& controller, MouseState& mouse)
 {
+    if (event.kind == MouseEventKind::Button && event.item == 2)
+    {
+        // Not part of the record, which goes on as for any other button: the match asks for
+        // it on its own.
+        controller.middlePressed = controller.middlePressed || event.value == 1;
+    }
     int motion = 0;
     if (event.kind == MouseEventKind::RelativeMotion && (event.item == 0 || event.item == 1))
     {

@@ -54,6 +54,10 @@ public:
     int GetMouseCount() const { return mouseCount; }
     // The record of a controller, or none. It lives as long as the input manager.
     MouseState* GetMouse(int number);
+    const MouseState* GetMouse(int number) const;
+    // The controllers whose middle button (a gamepad's Start) went down since the last call,
+    // by number, each once however often it was pressed. The records leave that button out.
+    std::vector<int> TakeMiddlePresses();
     // The controller number of `source`'s device `device`; -1 before it has arrived.
     int NumberOf(const MouseBackend& source, int device) const;
 
@@ -65,6 +69,7 @@ private:
         double sensitivity = 1.0;
         double carryX = 0.0;
         double carryY = 0.0;
+        bool middlePressed = false; // since the last TakeMiddlePresses
     };
 
     // Where the reading of the steps stands.

@@ -85,6 +85,18 @@ void Commentator::Play(const std::string& eventName, int playerNumber)
     }
 }
 
+void Commentator::Hold(bool held)
+{
+    if (held && voice.getStatus() == sf::Sound::Playing)
+    {
+        voice.pause();
+    }
+    else if (!held && voice.getStatus() == sf::Sound::Paused)
+    {
+        voice.play();
+    }
+}
+
 // A clip about anyone fits every request; one about a player only a request for that player.
 bool Commentator::Fits(const CommentatorClip& clip, int playerNumber)
 {

@@ -42,6 +42,8 @@ public:
     const sf::Sound& Voice() const { return voice; }
     // Ends the clip speaking now, as if it had played out.
     void Hush() { voice.stop(); }
+    // Holds the clip speaking where it is (a paused match), or lets it go on from there.
+    void Hold(bool held);
     // The clips of one moment, in load order (none: empty).
     const std::vector<std::unique_ptr<CommentatorClip>>& Clips(const std::string& eventName) const;
 

@@ -21,6 +21,9 @@ const sf::Color TextColour(0, 0, 230, 255);
 const sf::Vector2f VictoryPlace(960.0f, 450.0f);
 // A long name shrinks the victory text to fit the screen.
 constexpr float VictoryWidth = 1800.0f;
+// The series' winner is named below the standings that follow the victory.
+const sf::Vector2f SeriesPlace(960.0f, 660.0f);
+const sf::Color SeriesColour(255, 214, 64, 255);
 constexpr int CountdownLength = 5000;      // milliseconds
 constexpr int QuietSpellLength = 15000;    // milliseconds without an event
 constexpr float DamagePauseLength = 15000; // milliseconds between two hit comments
@@ -59,7 +62,7 @@ GamePlay::GamePlay(Scene& arena, SecondsClock& secondsClock) : scene(arena), clo
     const ContentManager* content = scene.GetContentManager();
     // Without the font both texts stay fontless and draw nothing.
     const sf::Font* font = content ? content->GetFont("tempFont") : nullptr;
-    for (sf::Text* text : {&countdownText, &victoryText})
+    for (sf::Text* text : {&countdownText, &victoryText, &seriesText})
     {
         if (font)
         {
@@ -69,6 +72,8 @@ GamePlay::GamePlay(Scene& arena, SecondsClock& secondsClock) : scene(arena), clo
         text->setFillColor(TextColour);
     }
     victoryText.setString("Player is victorious");
+    seriesText.setCharacterSize(64);
+    seriesText.setFillColor(SeriesColour);
 }
 
 GamePlay::~GamePlay() = default;
@@ -76,6 +81,8 @@ GamePlay::~GamePlay() = default;
 void GamePlay::Init()
 {
     won = false;
+    winner = nullptr;
+    seriesWon = false;
     draw = false;
     robotsEntered = false;
     countdown = CountdownLength;
@@ -240,11 +247,37 @@ void GamePlay::CheckVictory()
     }
 }
 
-void GamePlay::AnnounceWinner(const Player& winner)
+void GamePlay::AnnounceWinner(const Player& survivor)
 {
-    victoryText.setString("Player " + winner.victoryName + " victorious");
-    victoryText.setFillColor(VictoryColour(winner.victoryName));
+    victoryText.setString("Player " + survivor.victoryName + " victorious");
+    victoryText.setFillColor(VictoryColour(survivor.victoryName));
+    winner = &survivor;
     won = true;
+}
+
+void GamePlay::AnnounceSeriesWinner(const std::string& victoryName)
+{
+    seriesText.setString(victoryName + " wins the series!");
+    seriesWon = true;
+    if (commentator)
+    {
+        // The end of a series outranks anything said about the last match.
+        commentator->Hush();
+        commentator->Play("SeriesWon", -1);
+    }
+}
+
+sf::Color GamePlay::ScoreColour(const std::string& victoryName)
+{
+    if (victoryName == "Orange")
+        return sf::Color(255, 140, 0, 255);
+    if (victoryName == "Cyan")
+        return sf::Color(0, 210, 230, 255);
+    if (victoryName == "Pink")
+        return sf::Color(255, 105, 180, 255);
+    if (victoryName == "Silver")
+        return sf::Color(200, 200, 210, 255);
+    return VictoryColour(victoryName);
 }
 
 // The last robots can finish exploding in the same update, or a match can start with
@@ -265,7 +298,10 @@ void GamePlay::Draw(float)
     // text is fitted to the screen and centred on the words it says now.
     ReadableText::Outline(countdownText);
     ReadableText::Outline(victoryText);
+    ReadableText::Outline(seriesText);
     ReadableText::FitWidth(victoryText, VictoryWidth);
+    ReadableText::FitWidth(seriesText, VictoryWidth);
+    ReadableText::CentreAcross(seriesText, SeriesPlace);
     ReadableText::CentreAcross(victoryText, VictoryPlace);
     sf::RenderWindow* window = scene.GetWindow();
     if (!window)
@@ -279,5 +315,9 @@ void GamePlay::Draw(float)
     if (won)
     {
         ReadableText::Draw(*window, victoryText);
+    }
+    if (seriesWon)
+    {
+        ReadableText::Draw(*window, seriesText);
     }
 }

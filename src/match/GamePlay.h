@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Scene;
@@ -34,10 +35,20 @@ public:
 
     const std::vector<EventMessage>& QueuedEvents() const { return queuedEvents; }
     const std::vector<Player*>& Players() const { return players; }
+    // The robot named the winner; none before, and after a draw.
+    const Player* Winner() const { return winner; }
+    // Says, under the victory, that the robot named `victoryName` won the series, and has
+    // the commentator cheer it (over whatever it was saying).
+    void AnnounceSeriesWinner(const std::string& victoryName);
+    // The colour a robot's name and score are shown in: its victory colour, or, for the
+    // robots the victory text names in black, their own.
+    static sf::Color ScoreColour(const std::string& victoryName);
     Commentator* GetCommentator() const { return commentator.get(); }
 
     sf::Text countdownText;
     sf::Text victoryText;
+    sf::Text seriesText;
+    bool seriesWon = false;
     int countdown = 5000; // milliseconds
     bool won = false;
     bool draw = false;          // the match ended with no robot left in play
@@ -69,4 +80,5 @@ private:
     std::vector<EventMessage> handledEvents;
     std::vector<EventMessage> queuedEvents;
     std::unique_ptr<Commentator> commentator;
+    const Player* winner = nullptr; // one of `players`
 };

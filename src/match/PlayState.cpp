@@ -8,9 +8,11 @@
 #include "gui/HealthBar.h"
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
+#include "match/Commentator.h"
 #include "match/GamePlay.h"
 #include "match/LevelLoader.h"
 #include "match/MatchReplay.h"
+#include "match/Scoreboard.h"
 #include "players/Player.h"
 #include "powerups/PowerUpSpawner.h"
 #include "replay/ReplayRecorder.h"
@@ -29,11 +31,22 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 namespace
 {
 const sf::Vector2f HintPlace(960.0f, 40.0f);
+// The standings stand between the victory text (from 450) and the series' winner.
+const sf::Vector2f StandingsPlace(960.0f, 570.0f);
+const sf::Color StandingsHeading(240, 240, 250);
 constexpr unsigned int HintSize = 30;
+
+// `last` moved on by what a total did between `from` and `to`, wrapping as the totals do.
+int WrappingShift(int last, int to, int from)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(last) + static_cast<std::uint32_t>(to) -
+                            static_cast<std::uint32_t>(from));
+}
 
 bool Touched(const MouseState& now, const MouseState& noted)
 {
@@ -43,9 +56,9 @@ bool Touched(const MouseState& now, const MouseState& noted)
 } // namespace
 
 PlayState::PlayState(std::vector<Player*> joined, BotTeam* botTeam, bool demoMatch,
-                     const ReplayShelf* replayShelf)
+                     const ReplayShelf* replayShelf, Scoreboard* scoreboard)
     : joinedPlayers(std::move(joined)), bots(botTeam), demo(demoMatch && botTeam),
-      shelf(replayShelf)
+      shelf(replayShelf), scores(demo ? nullptr : scoreboard)
 {
     // A demo is no one's match: it would push the people's matches off the shelf.
     if (shelf && shelf->Records() && !demo)
@@ -112,6 +125,8 @@ void PlayState::Init()
     }
     LevelLoader::LoadDecals(*scene);
     PaintStillDecalsOnTheFloor();
+    // Presses made in the menu pause nothing.
+    inputManager->TakeMiddlePresses();
     GetEntityManager()->Update(0.0f);
     gamePlay->Init();
     WatchBots();
@@ -252,13 +267,7 @@ void PlayState::CopyJoinedPlayers(const std::vector<Player*>& menuRobots)
 LineUpEntry PlayState::LineUpOf(const Player& robot) const
 {
     LineUpEntry entry;
-    for (int number = 0; number < inputManager->GetMouseCount(); ++number)
-    {
-        if (inputManager->GetMouse(number) == robot.mouse)
-        {
-            entry.controller = number;
-        }
-    }
+    entry.controller = ControllerOf(robot);
     entry.playerNumber = robot.playerNumber;
     entry.name = robot.victoryName;
     entry.bot = bots && bots->Steers(robot.mouse);
@@ -280,6 +289,153 @@ LineUpEntry PlayState::LineUpOf(const Player& robot) const
                                                    static_cast<std::uint32_t>(robot.lastMouseY));
     }
     return entry;
+}
+
+// The number of the controller that steers the robot; -1 for none.
+int PlayState::ControllerOf(const Player& robot) const
+{
+    for (int number = 0; number < inputManager->GetMouseCount(); ++number)
+    {
+        if (robot.mouse && inputManager->GetMouse(number) == robot.mouse)
+        {
+            return number;
+        }
+    }
+    return -1;
+}
+
+void PlayState::CountTheMatch()
+{
+    if (!scores || replay)
+    {
+        return;
+    }
+    std::vector<int> seats;
+    std::optional<int> winner;
+    for (const Player* robot : gamePlay->Players())
+    {
+        seats.push_back(scores->SeatOf(*inputManager, ControllerOf(*robot)));
+        if (robot == gamePlay->Winner())
+        {
+            winner = seats.back();
+        }
+    }
+    const Scoreboard::Outcome outcome = scores->CountMatch(seats, winner);
+    const std::string heading = scores->FirstTo() > 0
+                                    ? "Wins (first to " + std::to_string(scores->FirstTo()) + "):"
+                                    : "Wins:";
+    std::vector<StandingsLine::Entry> entries{{heading, StandingsHeading}};
+    for (std::size_t n = 0; n < outcome.standings.size(); ++n)
+    {
+        const std::string& name = gamePlay->Players()[n]->victoryName;
+        entries.push_back(
+            {name + " " + std::to_string(outcome.standings[n].wins), GamePlay::ScoreColour(name)});
+    }
+    standings =
+        std::make_unique<StandingsLine>(contentManager->GetFont("tempFont"), StandingsPlace);
+    standings->Show(entries);
+    if (outcome.seriesWon && gamePlay->Winner())
+    {
+        gamePlay->AnnounceSeriesWinner(gamePlay->Winner()->victoryName);
+    }
+}
+
+// A pause button pressed by a person (never a bot), or P (HandleEvent), stops the match or
+// lets it go on. A demo ends at any touch and a replay has its own pause, so neither stops.
+bool PlayState::WatchThePause(float frameTime)
+{
+    if (replay || demo)
+    {
+        return true;
+    }
+    const bool wasRunning = pause.Running();
+    bool pressed = false;
+    for (const int controller : inputManager->TakeMiddlePresses())
+    {
+        if (!bots || !bots->Steers(inputManager->GetMouse(controller)))
+        {
+            PressPause();
+            pressed = true;
+        }
+    }
+    if (pressed)
+    {
+        // The step that read the press is still the match's, as is what the hands did in it:
+        // the pause begins with the next one, and so does the countdown to going on.
+        return wasRunning;
+    }
+    const bool runs = pause.Step(frameTime);
+    if (!wasRunning && runs)
+    {
+        GoOn();
+    }
+    return runs;
+}
+
+void PlayState::PressPause()
+{
+    if (!gamePlay)
+    {
+        return;
+    }
+    const bool running = pause.Running();
+    pause.Press();
+    if (running)
+    {
+        StandStill();
+    }
+}
+
+// Notes where every robot's controller stands, so that what it does during the pause moves
+// nothing afterwards; the commentator holds its breath.
+void PlayState::StandStill()
+{
+    stoodStillAt.clear();
+    for (const Player* robot : gamePlay->Players())
+    {
+        stoodStillAt.push_back(robot->mouse ? sf::Vector2i(robot->mouse->x, robot->mouse->y)
+                                            : sf::Vector2i());
+    }
+    if (Commentator* commentator = gamePlay->GetCommentator())
+    {
+        commentator->Hold(true);
+    }
+    if (!pauseScreen)
+    {
+        pauseScreen = std::make_unique<PauseScreen>(contentManager->GetFont("tempFont"));
+    }
+}
+
+void PlayState::GoOn()
+{
+    const std::vector<Player*>& robots = gamePlay->Players();
+    for (std::size_t n = 0; n < robots.size() && n < stoodStillAt.size(); ++n)
+    {
+        Player& robot = *robots[n];
+        if (robot.mouse)
+        {
+            robot.lastMouseX = WrappingShift(robot.lastMouseX, robot.mouse->x, stoodStillAt[n].x);
+            robot.lastMouseY = WrappingShift(robot.lastMouseY, robot.mouse->y, stoodStillAt[n].y);
+        }
+    }
+    if (recorder)
+    {
+        recorder->SkipStandstill();
+    }
+    if (Commentator* commentator = gamePlay->GetCommentator())
+    {
+        commentator->Hold(false);
+    }
+}
+
+void PlayState::KeepMusicVolume()
+{
+    const float volume =
+        stateManager->GetMusicVolume() * (pause.Running() ? 1.0f : PausedMusicShare);
+    if (music.GetVolume() != volume)
+    {
+        music.SetVolume(volume);
+    }
 }
 
 std::uint64_t PlayState::StateHash() const
@@ -413,6 +569,13 @@ void PlayState::Update(float frameTime)
         frameTime = replay->NextStepTime();
     }
     Controllers().Update();
+    const bool stepRuns = WatchThePause(frameTime);
+    KeepMusicVolume();
+    if (!stepRuns)
+    {
+        GetEntityManager()->StandStill();
+        return;
+    }
     if (recorder)
     {
         recorder->RecordStep(frameTime);
@@ -422,10 +585,6 @@ void PlayState::Update(float frameTime)
         WatchForPeople();
     }
     spawner->Update(frameTime);
-    if (music.GetVolume() != stateManager->GetMusicVolume())
-    {
-        music.SetVolume(stateManager->GetMusicVolume());
-    }
     StepPhase(frameTime);
     GetDecalManager()->Update(frameTime);
     GetGuiManager()->Update(frameTime);
@@ -443,6 +602,10 @@ void PlayState::HandleEvent(const sf::Event& event)
     {
         HandleReplayKey(event);
         return;
+    }
+    if (!demo && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::P)
+    {
+        PressPause();
     }
     if (demo &&
         (event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseButtonPressed))
@@ -483,7 +646,8 @@ void PlayState::StepPhase(float frameTime)
         if (gamePlay->won)
         {
             phase = MatchPhase::Ending;
-            phaseTimer = EndDelay;
+            CountTheMatch();
+            phaseTimer = gamePlay->seriesWon ? SeriesEndDelay : EndDelay;
         }
         break;
     case MatchPhase::Ending:
@@ -536,6 +700,14 @@ void PlayState::Draw(float frameTime)
     if (gamePlay)
     {
         gamePlay->Draw(frameTime);
+    }
+    if (standings && gamePlay && gamePlay->won)
+    {
+        standings->Draw(*window);
+    }
+    if (pauseScreen && !pause.Running())
+    {
+        pauseScreen->Draw(*window, pause.SecondsLeft());
     }
     if (hint)
     {

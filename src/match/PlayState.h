@@ -3,7 +3,10 @@
 #include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
+#include "gui/PauseScreen.h"
+#include "gui/StandingsLine.h"
 #include "input/MouseState.h"
+#include "match/MatchPause.h"
 #include "match/MatchPhase.h"
 #include "replay/Recording.h"
 #include "state/BaseState.h"
@@ -25,20 +28,25 @@ class GamePlay;
 class GuiText;
 class Player;
 class PowerUpSpawner;
+class Scoreboard;
 
 // One match: the arena with its walls, decals and power-ups, a copy of every robot that
 // joined in the menu, and the match rules. A start delay, the match, and two seconds
 // after the winner is named it asks for a fresh start menu. A demo match is played by
 // bots alone and ends the moment a person touches a mouse, a gamepad or a key. Every
 // other match is recorded onto the replay shelf; a replay plays a recorded match again.
+// A match that is neither counts on the scoreboard, and can be paused: P, a pad's Start or
+// a person's middle button stops it, and the next press goes on after a countdown.
 class PlayState : public BaseState
 {
 public:
     // The menu's robots are only read (copied) during Init, while the menu still exists.
     // `bots` (not owned, may be none) play their robots; `demo`: nobody else plays.
-    // `shelf` (not owned, may be none) keeps the match once it is over.
+    // `shelf` (not owned, may be none) keeps the match once it is over; `scores` (not owned,
+    // may be none) counts its win.
     explicit PlayState(std::vector<Player*> joinedPlayers, BotTeam* bots = nullptr,
-                       bool demo = false, const ReplayShelf* shelf = nullptr);
+                       bool demo = false, const ReplayShelf* shelf = nullptr,
+                       Scoreboard* scores = nullptr);
     // Plays `replay`: Space pauses, the right arrow runs it four times as fast and back,
     // Escape ends it.
     explicit PlayState(std::unique_ptr<MatchReplay> replay);
@@ -57,12 +65,19 @@ public:
     MatchPhase Phase() const { return phase; }
     float PhaseTimer() const { return phaseTimer; }
     PowerUpSpawner* GetSpawner() const { return spawner.get(); }
+    const MatchPause& Pause() const { return pause; }
+    // The scores shown under the victory; none before, and when the match counts for none.
+    const StandingsLine* Standings() const { return standings.get(); }
     // Steps played so far.
     std::uint64_t Steps() const { return steps; }
     // The hash of the robots' places, velocities and energies that replays are checked by.
     std::uint64_t StateHash() const;
 
     static constexpr float EndDelay = 2000.0f; // milliseconds from the winner to the menu
+    // A series' winner is cheered for longer before the menu.
+    static constexpr float SeriesEndDelay = 5000.0f;
+    // The music's share of its volume while the match is paused.
+    static constexpr float PausedMusicShare = 0.3f;
 
 private:
     void CopyJoinedPlayers(const std::vector<Player*>& menuRobots);
@@ -75,6 +90,15 @@ private:
     // The match is over: on to the start menu, or out of a replay.
     void Leave();
     void StartPlayers();
+    int ControllerOf(const Player& robot) const;
+    // The match is decided: the scoreboard counts it and the standings show it.
+    void CountTheMatch();
+    // Takes the pause buttons pressed since the last step; true when the match's step runs.
+    bool WatchThePause(float frameTime);
+    void PressPause();
+    void StandStill();
+    void GoOn();
+    void KeepMusicVolume();
     void StepPhase(float frameTime);
     void WatchBots();
     // Floor markings that never change are painted into the backdrop instead of being
@@ -113,4 +137,9 @@ private:
     bool paused = false;
     bool fast = false;
     std::set<sf::Keyboard::Key> keysDown; // while watching: the keys held
+    Scoreboard* scores = nullptr;
+    std::unique_ptr<StandingsLine> standings;
+    MatchPause pause;
+    std::vector<sf::Vector2i> stoodStillAt; // by robot: its controller's totals at the pause
+    std::unique_ptr<PauseScreen> pauseScreen;
 };

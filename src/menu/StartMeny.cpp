@@ -9,6 +9,7 @@
 #include "input/MouseState.h"
 #include "match/MatchReplay.h"
 #include "match/PlayState.h"
+#include "match/Scoreboard.h"
 #include "menu/StartBox.h"
 #include "players/Player.h"
 #include "replay/ReplayShelf.h"
@@ -39,8 +40,8 @@ std::string WithArticle(const std::string& word)
 }
 } // namespace
 
-StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf)
-    : bots(botTeam), shelf(replayShelf)
+StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf, Scoreboard* scoreboard)
+    : bots(botTeam), shelf(replayShelf), scores(scoreboard)
 {
 }
 
@@ -342,7 +343,8 @@ void StartMeny::CountDown(float frameTime)
     if (countdown <= 0)
     {
         countdown = 0;
-        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots, false, shelf));
+        stateManager->RequestState(
+            std::make_unique<PlayState>(joinedPlayers, bots, false, shelf, scores));
     }
     countdownText->text.setString(std::to_string(countdown / 1000 + 1));
     countdownText->Update(frameTime);
@@ -379,11 +381,47 @@ void StartMeny::WaitForDemo(float frameTime)
     }
 }
 
+std::string StartMeny::WinsShownOver(const Player& robot) const
+{
+    if (!scores)
+    {
+        return "";
+    }
+    const auto record = std::find(mice.begin(), mice.end(), robot.mouse);
+    if (!robot.mouse || record == mice.end())
+    {
+        return "";
+    }
+    const int seat = scores->SeatOf(*inputManager, static_cast<int>(record - mice.begin()));
+    return WinsBadge::Words(scores->WinsOf(seat), scores->FirstTo());
+}
+
+void StartMeny::DrawWins()
+{
+    if (!scores)
+    {
+        return;
+    }
+    if (!winsBadge)
+    {
+        winsBadge = std::make_unique<WinsBadge>(contentManager->GetFont("tempFont"));
+    }
+    for (const Player* robot : joinedPlayers)
+    {
+        const std::string words = WinsShownOver(*robot);
+        if (!words.empty() && robot->Has(EntityFlags::Active))
+        {
+            winsBadge->Draw(*window, robot->position, words);
+        }
+    }
+}
+
 void StartMeny::Draw(float frameTime)
 {
     background.Draw(*window);
     GetEntityManager()->Draw(frameTime);
     foreground.Draw(*window);
+    DrawWins();
     if (startBox && startBox->ContactCount() > 0)
     {
         ReadableText::CentreOn(countdownText->text, CountdownPlace);

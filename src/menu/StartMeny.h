@@ -4,6 +4,7 @@
 #include "bots/BotBrain.h"
 #include "gui/Backdrop.h"
 #include "gui/Overlay.h"
+#include "gui/WinsBadge.h"
 #include "state/BaseState.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -13,6 +14,7 @@
 class BotTeam;
 class GuiText;
 class ReplayShelf;
+class Scoreboard;
 class Player;
 class StartBox;
 struct MouseState;
@@ -21,13 +23,15 @@ struct MouseState;
 // Players join by moving their mice sideways; a robot resting on the start box for three
 // seconds starts the match with everyone who joined. Keys add and remove computer
 // players and play the last match again, and when nobody joins for a while the bots play a
-// demo match.
+// demo match. Over every joined robot stand the wins of its controller this evening.
 class StartMeny : public BaseState
 {
 public:
     // `bots` (not owned, may be none) are the computer players the keys add and remove;
-    // `shelf` (not owned, may be none) keeps the matches and has the last one to play again.
-    explicit StartMeny(BotTeam* bots = nullptr, const ReplayShelf* shelf = nullptr);
+    // `shelf` (not owned, may be none) keeps the matches and has the last one to play again;
+    // `scores` (not owned, may be none) keeps the wins of the evening, shown over the robots.
+    explicit StartMeny(BotTeam* bots = nullptr, const ReplayShelf* shelf = nullptr,
+                       Scoreboard* scores = nullptr);
     ~StartMeny() override;
 
     void Init() override;
@@ -47,6 +51,8 @@ public:
     // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
+    // What the badge over the robot says: its controller's wins; empty without a scoreboard.
+    std::string WinsShownOver(const Player& robot) const;
     // Milliseconds the menu has waited with nobody joined.
     float IdleTime() const { return idleTime; }
 
@@ -78,6 +84,7 @@ private:
     void ShowBotHint();
     void PlayLastMatch();
     BotYard Yard() const;
+    void DrawWins();
 
     Overlay foreground;
     Backdrop background;
@@ -92,4 +99,6 @@ private:
     const ReplayShelf* shelf;
     std::unique_ptr<sf::Text> botHint;
     float idleTime = 0.0f;
+    Scoreboard* scores;
+    std::unique_ptr<WinsBadge> winsBadge;
 };

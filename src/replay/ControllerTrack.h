@@ -22,6 +22,9 @@ public:
     explicit ControllerTrack(ControllerSample start = {});
 
     void Append(const ControllerSample& sample);
+    // The record is at `sample` without a step of the match: the next step's change starts
+    // from there, so what the controller did meanwhile is no part of the recording.
+    void Skip(const ControllerSample& sample) { last = sample; }
     // The steps so far, encoded.
     std::string Bytes() const;
 

@@ -41,6 +41,14 @@ void ReplayRecorder::RecordStep(float milliseconds)
     }
 }
 
+void ReplayRecorder::SkipStandstill()
+{
+    for (std::size_t n = 0; n < tracks.size(); ++n)
+    {
+        tracks[n].Skip(SampleOf(controllers[n]));
+    }
+}
+
 bool ReplayRecorder::CheckpointDue() const
 {
     return steps.Count() > 0 && steps.Count() % Recording::CheckpointSteps == 0;

@@ -24,6 +24,9 @@ public:
     SecondsClock& Clock() { return clock; }
     // One step, taken after its controllers were read.
     void RecordStep(float milliseconds);
+    // The match stood still while its controllers went on (a pause): what they did then is
+    // left out, as the match left it out.
+    void SkipStandstill();
     // After the step that completes `Recording::CheckpointSteps` more.
     bool CheckpointDue() const;
     void RecordCheckpoint(std::uint64_t hash);

@@ -131,6 +131,11 @@ void EntityManager::Collide(Entity& first, std::size_t from)
 
 void EntityManager::EndStep()
 {
+    if (standingStill)
+    {
+        standingStill = false;
+        return;
+    }
     ++stepsSinceSort;
     if (stepsSinceSort > 15)
     {

@@ -30,6 +30,9 @@ public:
     // order of the list is also the order of the next steps' updates and touches, so it
     // changes with the steps, never with how often the arena is drawn.
     void EndStep();
+    // The rules stand still in this step (a paused match): its end counts for nothing, so the
+    // entities keep the order they would have had without it.
+    void StandStill() { standingStill = true; }
     // Draws the active entities in the list's order.
     void Draw(float frameTime);
     // The entities in their current order; they stay owned by the manager.
@@ -51,6 +54,7 @@ private:
 
     bool iterating = false;
     int stepsSinceSort = 0;
+    bool standingStill = false; // until the end of this step
     sf::RenderWindow* window;
     std::vector<std::unique_ptr<Entity>> pending;
     std::vector<std::unique_ptr<Entity>> entities;

@@ -4,6 +4,7 @@
 #include "Core/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -247,6 +248,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BotsCase{{"--bots"}, 0, "--bots needs a value: N"},
                       BotsCase{{"--bots", "2", "--bots", "3"}, 2, "--bots is given twice"}));
 
+struct FirstToCase
+{
+    std::vector<std::string> arguments;
+    std::optional<int> firstTo;
+    std::string problem;
+};
+
+class CommandLineFirstTo : public ::testing::TestWithParam<FirstToCase>
+{
+};
+
+TEST_P(CommandLineFirstTo, SetsTheWinsOfASeriesForThisRunOrRefuses)
+{
+    const FirstToCase& c = GetParam();
+    const CommandLine command = CommandLine::Parse(c.arguments);
+    EXPECT_EQ(command.action, c.problem.empty() ? Play : Refuse);
+    EXPECT_EQ(command.firstTo, c.firstTo);
+    EXPECT_EQ(command.problem, c.problem);
+}
+
+const std::string BadFirstTo = "--first-to needs a number of wins from 0 (no limit) to 99, not ";
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstTo, CommandLineFirstTo,
+    ::testing::Values(
+        FirstToCase{{}, std::nullopt, ""}, FirstToCase{{"--first-to", "5"}, 5, ""},
+        FirstToCase{{"--first-to=1"}, 1, ""}, FirstToCase{{"--first-to", "99"}, 99, ""},
+        FirstToCase{{"--first-to", "0"}, 0, ""}, FirstToCase{{"--first-to", "00"}, 0, ""},
+        FirstToCase{{"--first-to", "100"}, std::nullopt, BadFirstTo + "'100'"},
+        FirstToCase{{"--first-to", "-3"}, std::nullopt, BadFirstTo + "'-3'"},
+        FirstToCase{{"--first-to=-3"}, std::nullopt, BadFirstTo + "'-3'"},
+        FirstToCase{{"--first-to", "five"}, std::nullopt, BadFirstTo + "'five'"},
+        FirstToCase{{"--first-to", "2.5"}, std::nullopt, BadFirstTo + "'2.5'"},
+        FirstToCase{{"--first-to="}, std::nullopt, BadFirstTo + "''"},
+        FirstToCase{{"--first-to"}, std::nullopt, "--first-to needs a value: N"},
+        FirstToCase{{"--first-to", "3", "--first-to", "4"}, 3, "--first-to is given twice"}));
+
 struct ReplayCase
 {
     std::vector<std::string> arguments;
@@ -303,8 +341,9 @@ TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(out.str(), CommandLine::Usage());
     EXPECT_EQ(LinesStartingWith(out.str(), "Usage: tinkerfell "), 1) << out.str();
-    for (const char* option : {"--window WxH ", "--fullscreen ", "--borderless ", "--data DIR ",
-                               "--bots N ", "--list-devices ", "--help ", "--version "})
+    for (const char* option :
+         {"--window WxH ", "--fullscreen ", "--borderless ", "--data DIR ", "--bots N ",
+          "--first-to N ", "--list-devices ", "--help ", "--version "})
     {
         EXPECT_EQ(LinesStartingWith(out.str(), std::string("  ") + option), 1) << option << " in\n"
                                                                                << out.str();

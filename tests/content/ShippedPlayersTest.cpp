@@ -376,7 +376,7 @@ TEST_F(ShippedContent, CommentatorHasALineForEveryMoment)
     WorkingDirectory inside(TF_GAME_DIR);
     IniFile commentator("Config/CommentatorSounds.ini");
     std::set<int> hitPlayers;
-    for (const char* moment : {"GameStarted", "PlayerTakesDamage", "Inactivity"})
+    for (const char* moment : {"GameStarted", "PlayerTakesDamage", "Inactivity", "SeriesWon"})
     {
         int anyPlayer = 0;
         for (const auto& [alias, player] : commentator.Section(moment))

@@ -204,7 +204,7 @@ TEST_F(GamepadBackendTest, TheFirstFrameAndOneAfterALongPauseRollAsFarAsAnOrdina
     EXPECT_EQ(MotionOf(Frame(20.0), device).x, 2 * ordinary) << "a frame twice as long";
 }
 
-TEST_F(GamepadBackendTest, SouthIsTheLeftButtonAndEastOrTheTriggerHoldTheRightTogether)
+TEST_F(GamepadBackendTest, SouthIsTheLeftButtonEastOrTheTriggerTheRightAndStartTheMiddle)
 {
     VirtualPad pad;
     Start();
@@ -246,6 +246,9 @@ TEST_F(GamepadBackendTest, SouthIsTheLeftButtonAndEastOrTheTriggerHoldTheRightTo
              pad.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
          },
          {}},
+        {"press start", [&] { pad.Press(SDL_CONTROLLER_BUTTON_START); }, {button(2, 1)}},
+        {"hold start", [] {}, {}},
+        {"release start", [&] { pad.Release(SDL_CONTROLLER_BUTTON_START); }, {button(2, 0)}},
     };
     for (const Step& step : steps)
     {

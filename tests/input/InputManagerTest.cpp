@@ -262,6 +262,25 @@ TEST_F(InputManagerWithTwoSources, ArrivalsTakeTheNextNumberAndNumbersAreNeverRe
     EXPECT_EQ(input->GetMouseCount(), 5);
 }
 
+TEST_F(InputManagerWithTwoSources, MiddlePressesAreTakenOncePerControllerUntilTakenAgain)
+{
+    ASSERT_TRUE(InitQuietly());
+    kit->Queue(MouseEventKind::Button, 1, 2, 1);
+    kit->Queue(MouseEventKind::Button, 1, 2, 0);
+    kit->Queue(MouseEventKind::Button, 1, 2, 1);
+    kit->Queue(MouseEventKind::Button, 0, 2, 0); // a release alone is no press
+    kit->Queue(MouseEventKind::Button, 0, 3, 1); // nor is a side button
+    pads->Queue(MouseEventKind::Button, 0, 2, 1);
+    input->Update();
+    EXPECT_EQ(input->TakeMiddlePresses(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(input->TakeMiddlePresses().empty()) << "each press is taken once";
+    // Pressed while unplugged, nothing arrives.
+    kit->Queue(MouseEventKind::Disconnect, 0);
+    kit->Queue(MouseEventKind::Button, 0, 2, 1);
+    input->Update();
+    EXPECT_TRUE(input->TakeMiddlePresses().empty());
+}
+
 TEST_F(InputManagerWithFakeKit, SensitivityScalesMotionAndCarriesTheFractions)
 {
     DeviceSensitivity sensitivity;

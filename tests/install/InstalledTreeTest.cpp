@@ -136,8 +136,9 @@ TEST(InstalledFiles, ManualPageIsCompressedAndNamesEveryOption)
     {
         EXPECT_TRUE(Contains(page, section)) << section;
     }
-    for (const char* option : {"\\-\\-help", "\\-\\-version", "\\-\\-window", "\\-\\-fullscreen",
-                               "\\-\\-borderless", "\\-\\-data", "XDG_CONFIG_HOME"})
+    for (const char* option :
+         {"\\-\\-help", "\\-\\-version", "\\-\\-window", "\\-\\-fullscreen", "\\-\\-borderless",
+          "\\-\\-data", "\\-\\-first\\-to", "XDG_CONFIG_HOME"})
     {
         EXPECT_TRUE(Contains(page, option)) << option;
     }

@@ -2,16 +2,21 @@
 // match rules deciding, and the fresh start menu two seconds after the end.
 #include "match/PlayState.h"
 
+#include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
 #include "match/GamePlay.h"
+#include "match/Scoreboard.h"
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
+#include "powerups/PowerUpSpawner.h"
 #include "state/StateManager.h"
 #include "support/WindowPixels.h"
 #include "world/EntityManager.h"
 
+#include <SFML/Window/Event.hpp>
 #include <cmath>
+#include <sstream>
 
 namespace
 {
@@ -38,19 +43,54 @@ protected:
         }
     }
 
-    PlayState& Start()
+    PlayState& Start(Scoreboard* scores = nullptr, BotTeam* bots = nullptr)
     {
         std::vector<Player*> joined;
         for (auto& robot : menuRobots)
         {
             joined.push_back(robot.get());
         }
-        match = std::make_unique<PlayState>(joined);
+        match = std::make_unique<PlayState>(joined, bots, false, nullptr, scores);
         match->Initialize(&manager, &window, &content, &input);
         return *match;
     }
 
     std::vector<Player*> Robots() const { return match->GetGamePlay()->Players(); }
+
+    // Steers menu robot `robot` with controller `number` of the input manager.
+    void Steer(std::size_t robot, int number)
+    {
+        MouseState* hand = input.GetMouse(number);
+        menuRobots[robot]->mouse = hand;
+        menuRobots[robot]->lastMouseX = hand->x;
+        menuRobots[robot]->lastMouseY = hand->y;
+    }
+
+    void InitInput()
+    {
+        testing::internal::CaptureStdout();
+        input.Init();
+        testing::internal::GetCapturedStdout();
+    }
+
+    // Runs the start delay and the countdown: the robots are in play.
+    void PlayUntilTheRobotsMove()
+    {
+        UpdateUntil(MatchPhase::Playing);
+        for (int frame = 0; frame < 1000 && match->GetGamePlay()->countdownRunning; ++frame)
+        {
+            match->Update(10.0f);
+        }
+        ASSERT_FALSE(match->GetGamePlay()->countdownRunning);
+    }
+
+    void PressKey(sf::Keyboard::Key key)
+    {
+        sf::Event event{};
+        event.type = sf::Event::KeyPressed;
+        event.key.code = key;
+        match->HandleEvent(event);
+    }
 
     // Updates until the phase changes (at most `frames` updates of 10 ms).
     void UpdateUntil(MatchPhase phase, int frames = 2000)
@@ -265,5 +305,182 @@ TEST_F(PlayStateTest, WithoutTheArenaPictureTheDecalsStillShow)
         EXPECT_EQ(shown.getPixel(20, 40), sf::Color::Magenta) << "frame " << frame;
         EXPECT_EQ(shown.getPixel(40, 20), sf::Color::Black) << "frame " << frame;
     }
+}
+
+// Everything the match counts, as one picture that a pause must leave as it is.
+struct Clocks
+{
+    std::uint64_t steps;
+    float spawnerWait;
+    int quietTime;
+    float damagePause;
+    int countdown;
+    std::vector<float> idleTimes;
+    std::vector<sf::Vector2f> places;
+
+    bool operator==(const Clocks& other) const
+    {
+        return steps == other.steps && spawnerWait == other.spawnerWait &&
+               quietTime == other.quietTime && damagePause == other.damagePause &&
+               countdown == other.countdown && idleTimes == other.idleTimes &&
+               places == other.places;
+    }
+};
+
+Clocks ClocksOf(const PlayState& state)
+{
+    const GamePlay& rules = *state.GetGamePlay();
+    Clocks clocks{state.Steps(),
+                  state.GetSpawner()->timer,
+                  rules.inactivityTime,
+                  rules.damagePauseTime,
+                  rules.countdown,
+                  {},
+                  {}};
+    for (const Player* robot : rules.Players())
+    {
+        clocks.idleTimes.push_back(robot->core.idleTime);
+        clocks.places.push_back(robot->position);
+    }
+    return clocks;
+}
+
+TEST_F(PlayStateTest, APauseStopsEveryClockUntilItsCountdownHasRunAndSwallowsItsMotion)
+{
+    folder.Write("Config/PowerUp/PowerUpSetting.ini", "[Settings]\nStartTimer = 500\n");
+    InitInput();
+    Join(2);
+    Steer(0, 0);
+    PlayState& state = Start();
+    PlayUntilTheRobotsMove();
+    state.Update(10.0f);
+    state.GetGamePlay()->damagePause = true; // a hit was commented a moment ago
+    state.Update(10.0f);
+    const Clocks before = ClocksOf(state);
+
+    PressKey(sf::Keyboard::P);
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, 300); // fidgeting during the pause
+    for (int step = 0; step < 3000; ++step)
+    {
+        state.Update(10.0f);
+    }
+    EXPECT_EQ(state.Pause().GetStage(), MatchPause::Stage::Paused);
+    EXPECT_TRUE(ClocksOf(state) == before) << "nothing moves and no time counts";
+
+    // The middle button goes on: three seconds later the match takes its next step.
+    kit->Queue(MouseEventKind::Button, 0, 2, 1);
+    kit->Queue(MouseEventKind::Button, 0, 2, 0);
+    for (int step = 0; step < 300; ++step)
+    {
+        state.Update(10.0f);
+    }
+    EXPECT_EQ(state.Pause().GetStage(), MatchPause::Stage::Resuming);
+    EXPECT_TRUE(ClocksOf(state) == before) << "the countdown does not count for the match";
+    state.Update(10.0f);
+    EXPECT_TRUE(state.Pause().Running());
+    const Clocks after = ClocksOf(state);
+    EXPECT_EQ(after.steps, before.steps + 1);
+    EXPECT_EQ(after.spawnerWait, before.spawnerWait - 10.0f);
+    EXPECT_EQ(after.quietTime, before.quietTime + 10);
+    EXPECT_EQ(after.damagePause, before.damagePause + 10.0f);
+    EXPECT_EQ(after.places, before.places) << "the motion made during the pause moves nothing";
+
+    // What the hand does now moves the robot again.
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, 100);
+    state.Update(10.0f);
+    EXPECT_GT(Robots()[0]->position.x, before.places[0].x);
+}
+
+TEST_F(PlayStateTest, ABotNeverPausesThoughAPersonsStartOrMiddleButtonDoes)
+{
+    std::ostringstream problems;
+    BotTeam bots(input, BotSettings::Read(IniFile(), problems), 7);
+    InitInput();
+    ASSERT_TRUE(bots.Add("hard"));
+    ASSERT_TRUE(bots.Add("hard"));
+    input.Update();
+    ASSERT_EQ(input.GetMouseCount(), 3);
+    Join(3);
+    for (int robot = 0; robot < 3; ++robot)
+    {
+        Steer(static_cast<std::size_t>(robot), robot);
+    }
+    PlayState& state = Start(nullptr, &bots);
+    // The bots play on at full tilt, turrets and all: the match never stops for them.
+    for (int step = 0; step < 3000 && state.Phase() != MatchPhase::Ending; ++step)
+    {
+        state.Update(10.0f);
+        ASSERT_TRUE(state.Pause().Running()) << "step " << step;
+    }
+    kit->Queue(MouseEventKind::Button, 0, 2, 1);
+    state.Update(10.0f);
+    EXPECT_EQ(state.Pause().GetStage(), MatchPause::Stage::Paused);
+    state.Shutdown();
+}
+
+TEST_F(PlayStateTest, TheWinnersControllerScoresAndTheStandingsShowEveryRobotOfTheMatch)
+{
+    InitInput();
+    Scoreboard scores;
+    const int seat = scores.SeatOf(input, 0);
+    for (int played = 1; played <= 3; ++played)
+    {
+        menuRobots.clear();
+        Join(1);
+        Steer(0, 0);
+        PlayState& state = Start(&scores);
+        UpdateUntil(MatchPhase::Ending);
+        ASSERT_EQ(state.Phase(), MatchPhase::Ending);
+        EXPECT_EQ(scores.WinsOf(seat), played);
+        ASSERT_NE(state.Standings(), nullptr);
+        EXPECT_EQ(state.Standings()->Words(),
+                  (std::vector<std::string>{"Wins:", "Green " + std::to_string(played)}));
+        EXPECT_EQ(state.PhaseTimer(), PlayState::EndDelay);
+        state.Shutdown();
+    }
+
+    // Nobody scores in a draw; the standings still show the match's robots.
+    menuRobots.clear();
+    Join(2);
+    Steer(0, 0);
+    PlayState& draw = Start(&scores);
+    PlayUntilTheRobotsMove();
+    for (Player* robot : Robots())
+    {
+        robot->energy = 0.0f;
+    }
+    UpdateUntil(MatchPhase::Ending);
+    ASSERT_TRUE(draw.GetGamePlay()->draw);
+    EXPECT_EQ(scores.WinsOf(seat), 3);
+    EXPECT_EQ(draw.Standings()->Words(), (std::vector<std::string>{"Wins:", "Green 3", "Two 0"}));
+    draw.Shutdown();
+}
+
+TEST_F(PlayStateTest, TheWinThatReachesTheLimitWinsTheSeriesAndTheScoresStartAgain)
+{
+    InitInput();
+    Scoreboard scores(2);
+    const int seat = scores.SeatOf(input, 0);
+    std::vector<bool> seriesWon;
+    for (int played = 0; played < 3; ++played)
+    {
+        menuRobots.clear();
+        Join(1);
+        Steer(0, 0);
+        PlayState& state = Start(&scores);
+        UpdateUntil(MatchPhase::Ending);
+        seriesWon.push_back(state.GetGamePlay()->seriesWon);
+        if (state.GetGamePlay()->seriesWon)
+        {
+            EXPECT_EQ(state.GetGamePlay()->seriesText.getString(), "Green wins the series!");
+            EXPECT_EQ(state.PhaseTimer(), PlayState::SeriesEndDelay);
+            EXPECT_EQ(state.Standings()->Words(),
+                      (std::vector<std::string>{"Wins (first to 2):", "Green 2"}));
+            EXPECT_EQ(scores.WinsOf(seat), 0);
+        }
+        state.Shutdown();
+    }
+    EXPECT_EQ(seriesWon, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(scores.WinsOf(seat), 1);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/GuiText.h"
 #include "gui/ReadableText.h"
 #include "match/PlayState.h"
+#include "match/Scoreboard.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
 #include "state/StateManager.h"
@@ -60,6 +61,35 @@ TEST_F(MenuTest, OnlySidewaysMotionJoins)
     EXPECT_EQ(menu.JoinedPlayers()[0]->core.playerState, PlayerState::Ball)
         << "entered and updated";
     EXPECT_TRUE(menu.JoinedPlayers()[0]->Has(EntityFlags::Active));
+}
+
+TEST_F(MenuTest, TheBadgeOverARobotSaysItsControllersWinsWhateverItsColour)
+{
+    Scoreboard scores(3);
+    const int second = scores.SeatOf(input, 1);
+    scores.CountMatch({second}, second);
+    StartMeny scored(nullptr, nullptr, &scores);
+    scored.Initialize(&manager, &window, &content, &input);
+    // The second mouse joins first, so its robot has the first colour this time.
+    Sideways(1);
+    scored.Update(10.0f);
+    Sideways(0);
+    scored.Update(10.0f);
+    ASSERT_EQ(scored.JoinedPlayers().size(), 2u);
+    const Player& first = *scored.JoinedPlayers()[0];
+    ASSERT_EQ(first.mouse, input.GetMouse(1));
+    EXPECT_EQ(scored.WinsShownOver(first), "1/3");
+    EXPECT_EQ(scored.WinsShownOver(*scored.JoinedPlayers()[1]), "0/3");
+    scored.Draw(10.0f);
+    // A menu without a scoreboard shows no badges.
+    Sideways(2);
+    menu.Update(10.0f);
+    ASSERT_FALSE(menu.JoinedPlayers().empty());
+    for (const Player* robot : menu.JoinedPlayers())
+    {
+        EXPECT_EQ(menu.WinsShownOver(*robot), "");
+    }
+    scored.Shutdown();
 }
 
 TEST_F(MenuTest, TheFirstRobotToJoinAfterTheDataFolderWentIsWhole)

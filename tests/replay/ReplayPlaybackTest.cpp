@@ -29,12 +29,16 @@ namespace
 // Game time: a match the bots have not decided by then counts as stuck.
 constexpr int MostFrames = 60000;
 
-// One mouse joins and starts the match, then unfolds and shoves about the arena.
+// One mouse joins and starts the match, then unfolds and shoves about the arena; it pauses
+// the match with its middle button a while, going on shoving all through the pause, and
+// goes on with the match.
 std::string PersonScript()
 {
     std::ostringstream script;
     script << SoloJoinScript();
     script << "at 12000 press 0 left\nat 12050 release 0 left\n";
+    script << "at 14000 press 0 middle\nat 14030 release 0 middle\n"
+           << "at 15500 press 0 middle\nat 15530 release 0 middle\n";
     for (int at = 12100; at <= 20000; at += 50)
     {
         script << "at " << at << " move 0 " << (at % 400 < 200 ? 9 : -7) << " "
@@ -49,7 +53,8 @@ struct Watched
     std::vector<std::uint64_t> hashes; // at every checkpoint
     std::string result;                // the victory text
     std::uint64_t steps = 0;
-    bool ended = false; // the match handed over to the menu
+    bool ended = false;  // the match handed over to the menu
+    bool paused = false; // the match stood still a while
 };
 
 // The window and the content, loaded once; the game folder is the working directory.
@@ -104,6 +109,7 @@ protected:
                 continue;
             }
             matchSeen = true;
+            watched.paused = watched.paused || !match->Pause().Running();
             if (match->Steps() != watched.steps)
             {
                 watched.steps = match->Steps();
@@ -202,6 +208,7 @@ TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinn
     const RecordedMatch& match = Recorded();
     const Watched& live = match.live;
     ASSERT_TRUE(live.ended) << "the match was not over after " << live.steps << " steps";
+    EXPECT_TRUE(live.paused) << "the person paused the match";
     const Recording& recording = match.recording;
     testing::internal::CaptureStdout();
     const Watched replayed = PlayBack(match.shelf, 10.0f);
@@ -231,6 +238,7 @@ TEST_F(ReplayPlayback, AReplayShowsTheStateOfTheMatchAtEveryCheckpointAndItsWinn
     EXPECT_EQ(replayed.steps, live.steps);
     EXPECT_EQ(replayed.hashes, live.hashes);
     EXPECT_EQ(replayed.result, live.result);
+    EXPECT_FALSE(replayed.paused) << "a replay leaves the pause out";
 }
 
 // A recording whose hash stops matching (as a replay of a changed game's would): the replay

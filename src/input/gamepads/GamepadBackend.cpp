@@ -296,6 +296,13 @@ void GamepadBackend::ReadButtons(Pad& pad)
         pad.right = right;
         Queue(MouseEventKind::Button, pad.number, 1, right ? 1 : 0);
     }
+    // Start is the pad's middle button, the one that pauses a match.
+    const bool start = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_START) == 1;
+    if (start != pad.start)
+    {
+        pad.start = start;
+        Queue(MouseEventKind::Button, pad.number, 2, start ? 1 : 0);
+    }
 }
 
 GamepadBackend::Motion GamepadBackend::Roll(Pad& pad, double elapsed)

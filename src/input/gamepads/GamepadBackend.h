@@ -101,6 +101,7 @@ private:
         std::string name;
         bool left = false;
         bool right = false;
+        bool start = false;
         // Fractions of counts not yet reported, so slow rolling is not lost.
         double carryX = 0.0;
         double carryY = 0.0;
