@@ -19,9 +19,9 @@ ArenaShape::ArenaShape(sf::Vector2f fieldMiddle, sf::Vector2f size)
 {
 }
 
-ArenaShape ArenaShape::FromLevelFile()
+ArenaShape ArenaShape::FromLevelFile(const std::string& arena)
 {
-    IniSection level = IniFile("Config/Gameplay.ini").Section("Level1");
+    IniSection level = IniFile("Config/Gameplay.ini").Section(arena);
     return ArenaShape({ToFloat(level.Value("FieldMiddleX")), ToFloat(level.Value("FieldMiddleY"))},
                       {ToFloat(level.Value("FieldSizeX")), ToFloat(level.Value("FieldSizeY"))});
 }

@@ -3,6 +3,7 @@
 #include "Core/CollisionMask.h"
 
 #include <SFML/System/Vector2.hpp>
+#include <string>
 
 // The platform as a player sees it: an ellipse of the level's field size
 // around the field's middle. Outside it lies the void.
@@ -10,8 +11,8 @@ class ArenaShape
 {
 public:
     ArenaShape(sf::Vector2f middle, sf::Vector2f size);
-    // The level's own field, from "Config/Gameplay.ini" [Level1].
-    static ArenaShape FromLevelFile();
+    // An arena's own field, from its section of "Config/Gameplay.ini".
+    static ArenaShape FromLevelFile(const std::string& arena = "Level1");
     // The same middle with the platform's size measured on the death zone's mask (laid
     // with its centre on the middle), where the void is solid. Unchanged when the mask
     // has no platform at its centre.

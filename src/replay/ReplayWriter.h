@@ -17,7 +17,9 @@ class ReplayWriter
 {
 public:
     static constexpr const char* Magic = "TFREPLAY";
-    static constexpr std::uint8_t FormatVersion = 1;
+    static constexpr std::uint8_t FormatVersion = 2;
+    // The oldest format still read: its matches were all played on the first arena.
+    static constexpr std::uint8_t OldestFormat = 1;
 
     // The version of the game that writes and plays replays.
     static std::string GameVersion();
