@@ -66,6 +66,19 @@ void ArenaChoice::ChooseTheFollowing()
     next = (next + 1) % arenas.size();
 }
 
+bool ArenaChoice::Choose(const std::string& section)
+{
+    const auto found =
+        std::find_if(arenas.begin(), arenas.end(),
+                     [&section](const Arena& arena) { return arena.section == section; });
+    if (found == arenas.end())
+    {
+        return false;
+    }
+    next = static_cast<std::size_t>(found - arenas.begin());
+    return true;
+}
+
 void ArenaChoice::MatchPlayed()
 {
     if (rotate)

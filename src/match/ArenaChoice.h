@@ -29,6 +29,8 @@ public:
     bool Rotates() const { return rotate; }
     // The arena after the chosen one, the first after the last.
     void ChooseTheFollowing();
+    // Chooses the arena of `section`; false, the choice unchanged, when there is none.
+    bool Choose(const std::string& section);
     // A match has been played on the chosen arena.
     void MatchPlayed();
 
