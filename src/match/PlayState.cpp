@@ -701,6 +701,9 @@ void PlayState::StartPlayers()
     {
         // The first robot stands straight below the spawn point, the others around it.
         robot->position = spawn + sf::Vector2f(std::sin(angle), std::cos(angle)) * 150.0f;
+        // Its mask goes along at once: where it stood in the yard may be this arena's void,
+        // and the death zone may be tested against it before the robot's own update.
+        robot->SetPosition(robot->position);
         robot->core.playerState = PlayerState::Entering;
         robot->Activate();
         angle += step;
