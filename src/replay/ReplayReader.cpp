@@ -169,7 +169,8 @@ bool ReplayReader::Decode(const std::string& bytes, const std::string& gameVersi
     const auto format = static_cast<std::uint8_t>(body[magicSize]);
     if (format < ReplayWriter::OldestFormat || format > ReplayWriter::FormatVersion)
     {
-        why = "a replay of format " + std::to_string(format) + "; this game reads format " +
+        why = "a replay of format " + std::to_string(format) + "; this game reads formats " +
+              std::to_string(ReplayWriter::OldestFormat) + " to " +
               std::to_string(ReplayWriter::FormatVersion);
         return false;
     }
