@@ -11,7 +11,8 @@
 
 namespace
 {
-constexpr unsigned CaptionSize = 24;
+constexpr unsigned CaptionSize = 26;
+constexpr unsigned HowToSize = 22;
 const sf::Color FrameColour(90, 200, 255);
 const sf::Color CaptionColour(200, 225, 245);
 } // namespace
@@ -31,6 +32,14 @@ ArenaSign::ArenaSign(ArenaChoice& arenas, const ContentManager& manager, const s
     }
     caption.setCharacterSize(CaptionSize);
     caption.setFillColor(CaptionColour);
+    if (font)
+    {
+        howTo.setFont(*font);
+    }
+    howTo.setCharacterSize(HowToSize);
+    howTo.setFillColor(sf::Color(140, 170, 200));
+    howTo.setString("roll onto the picture for the next");
+    ReadableText::CentreOn(howTo, {Left + Width * 0.5f, Top + Height + 62.0f});
     ShowChoice();
 }
 
@@ -84,4 +93,5 @@ void ArenaSign::Draw(sf::RenderTarget& target) const
     target.draw(frame);
     target.draw(picture);
     target.draw(caption);
+    target.draw(howTo);
 }

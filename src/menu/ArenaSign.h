@@ -39,5 +39,6 @@ private:
     sf::RectangleShape frame;
     sf::Sprite picture;
     sf::Text caption;
+    sf::Text howTo;                    // tells a player with only a mouse what the sign is for
     std::vector<const Player*> onSign; // the robots on it at the last update
 };
