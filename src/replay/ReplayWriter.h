@@ -8,7 +8,8 @@
 // Writes replay files. The format, all numbers little-endian:
 //
 //   "TFREPLAY", format version (one byte), then as whole or signed numbers, floats, texts
-//   (length, bytes): the game's version, the rules' hash (8 bytes), the line-up (count,
+//   (length, bytes): the game's version, the rules' hash (8 bytes), the arena played (its
+//   section of the level file; format 1 has none: the first), the line-up (count,
 //   then per robot its controller, player number, name, bot flag and start), the clock
 //   reads, the step count, the step times, one track per robot (length, bytes), the
 //   checkpoints (count, then step and 8-byte hash each), the result; last, the FNV-1a

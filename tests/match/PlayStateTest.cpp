@@ -7,6 +7,7 @@
 #include "gui/HealthBar.h"
 #include "match/ArenaChoice.h"
 #include "match/GamePlay.h"
+#include "match/MatchReplay.h"
 #include "match/Scoreboard.h"
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
@@ -573,6 +574,27 @@ TEST_F(PlayStateTest, ARotationMovesOnAfterEveryMatchPlayedAndOnlyThen)
             state.Update(10.0f);
         }
         EXPECT_EQ(arenas.Next().section, rotate ? "Level1" : "Level2");
+        match.reset();
+    }
+}
+
+TEST_F(PlayStateTest, AReplayIsPlayedOnTheArenaItWasRecordedOn)
+{
+    WritePitArena(folder, content);
+    for (const char* recordedOn : {"Level2", "Level1"})
+    {
+        SCOPED_TRACE(recordedOn);
+        Recording recorded;
+        recorded.arena = recordedOn;
+        recorded.stepCount = 10;
+        testing::internal::CaptureStdout();
+        match = std::make_unique<PlayState>(std::make_unique<MatchReplay>(
+            recorded, "a.tfreplay", MatchReplay::Afterwards::BackToMenu));
+        match->Initialize(&manager, &window, &content, &input);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(match->Arena(), recordedOn);
+        EXPECT_EQ(match->GetGamePlay()->spawnPoint.x,
+                  std::string(recordedOn) == "Level2" ? 1200 : 900);
         match.reset();
     }
 }
