@@ -128,8 +128,8 @@ std::shared_ptr<const ArenaShape::Depths> ArenaShape::Measure(const CollisionMas
     // Reach is a share of the depth, and the margins the bots keep are shares of it: on a
     // small platform the same share would leave a robot too little ground before the drop.
     constexpr float ShallowestScale = 440.0f;
-    depths->deepest = std::max(depths->depth[static_cast<std::size_t>(depths->byDepth.front())],
-                               ShallowestScale);
+    depths->deepest =
+        std::max(depths->depth[static_cast<std::size_t>(depths->byDepth.front())], ShallowestScale);
     return depths;
 }
 
