@@ -8,7 +8,8 @@
 //     bots in a match.
 // Run under a virtual display: `xvfb-run -a -s "-screen 0 1920x1080x24"`. Our own options
 // shrink the run: --matches=N (one-on-ones per pairing), --crowd=N (four-bot matches),
-// --solo=N (lone runs).
+// --solo=N (lone runs); --arena=LevelN plays on that arena of the level file (the first by
+// default).
 #include "QuietLog.h"
 #include "bots/BotMatchPlayer.h"
 
@@ -27,6 +28,7 @@ namespace
 int duels = 100;
 int crowdMatches = 30;
 int soloRuns = 10;
+std::string arena = "Level1";
 
 const std::vector<std::string> Levels{"easy", "normal", "hard"};
 constexpr float SoloTime = 120000.0f;
@@ -74,6 +76,7 @@ DuelTally Duel(BotMatchPlayer& player, const std::string& other, unsigned seed)
     {
         const bool hardFirst = n % 2 == 0;
         BotMatchPlan plan;
+        plan.arena = arena;
         plan.levels = hardFirst ? std::vector<std::string>{"hard", other}
                                 : std::vector<std::string>{other, "hard"};
         plan.seed = seed + static_cast<unsigned>(n);
@@ -108,6 +111,7 @@ int SoloFalls(BotMatchPlayer& player, std::vector<int>& fallsByLevel)
     {
         const std::size_t level = static_cast<std::size_t>(n) % Levels.size();
         BotMatchPlan plan;
+        plan.arena = arena;
         plan.levels = {Levels[level]};
         plan.solo = true;
         plan.limit = SoloTime;
@@ -126,6 +130,7 @@ CrowdTally Crowd(BotMatchPlayer& player)
     for (int n = 0; n < crowdMatches; ++n)
     {
         BotMatchPlan plan;
+        plan.arena = arena;
         for (int seat = 0; seat < 4; ++seat)
         {
             plan.levels.push_back(Levels[static_cast<std::size_t>(n + seat) % Levels.size()]);
@@ -155,6 +160,7 @@ CrowdTally Crowd(BotMatchPlayer& player)
 double ThinkingCost(BotMatchPlayer& player)
 {
     BotMatchPlan plan;
+    plan.arena = arena;
     for (int seat = 0; seat < ThinkingBots; ++seat)
     {
         plan.levels.push_back(Levels[static_cast<std::size_t>(seat) % Levels.size()]);
@@ -204,7 +210,8 @@ void PlayLeague(benchmark::State& state)
         state.counters["match_p95_s"] = Percentile(crowd.lengths, 0.95);
         state.counters["think_us_per_bot"] = think;
 
-        std::printf("\n%-16s %5s %5s %5s %5s %10s %9s\n", "hard against", "won", "lost", "draw",
+        std::printf("\narena %s\n", arena.c_str());
+        std::printf("%-16s %5s %5s %5s %5s %10s %9s\n", "hard against", "won", "lost", "draw",
                     "unfin", "win rate", "median s");
         PrintDuel("easy", easy);
         PrintDuel("normal", normal);
@@ -237,6 +244,11 @@ int main(int argc, char** argv)
         duels = Option(argv[i], "matches", duels);
         crowdMatches = Option(argv[i], "crowd", crowdMatches);
         soloRuns = Option(argv[i], "solo", soloRuns);
+        const std::string option = argv[i];
+        if (option.rfind("--arena=", 0) == 0)
+        {
+            arena = option.substr(std::string("--arena=").size());
+        }
     }
     if (chdir(TF_GAME_DIR) != 0)
     {

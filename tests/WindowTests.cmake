@@ -3,7 +3,7 @@
 # one at a time; they are labelled "window". Every other suite is a "unit" test and runs
 # without a display, as many at a time as ctest is given (scripts/test: one per core).
 set(TF_WINDOW_SUITES
-    AnimatedEntitySheet AnimationFiles ApplicationWindow Backdrop BotLeague BotMenuTest
+    AnimatedEntitySheet AnimationFiles ApplicationWindow ArenaSignTest Backdrop BotLeague BotMenuTest
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
     DefinitionTest GamepadMenuTest
     GamePlayTest GuiText HealthBarFile HealthBarTest LevelFiles MenuTest Overlay PlayStateTest

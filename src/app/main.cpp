@@ -5,6 +5,7 @@
 #include "app/GameFolder.h"
 #include "app/HostSystem.h"
 #include "input/mousekit/MouseKit.h"
+#include "match/ArenaChoice.h"
 #include "match/MatchReplay.h"
 #include "match/PlayState.h"
 #include "match/Scoreboard.h"
@@ -94,8 +95,11 @@ int main(int argc, char* argv[])
     // The evening's wins, for as long as the game runs.
     Scoreboard scores(command.firstTo.value_or(
         Scoreboard::ReadFirstTo(PlayerSettings::ForThisPlayer().Read("Settings.ini"))));
-    Application game([&scores](BotTeam& bots, const ReplayShelf& shelf)
-                     { return std::make_unique<StartMeny>(&bots, &shelf, &scores); },
+    // The arena of the next match, chosen in the menu's yard or moved on after each match.
+    const IniFile settings = PlayerSettings::ForThisPlayer().Read("Settings.ini");
+    ArenaChoice arenas(IniFile("Config/Gameplay.ini"), ArenaChoice::ReadRotate(settings));
+    Application game([&scores, &arenas](BotTeam& bots, const ReplayShelf& shelf)
+                     { return std::make_unique<StartMeny>(&bots, &shelf, &scores, &arenas); },
                      command.window, command.bots);
     return game.Run();
 }

@@ -209,7 +209,7 @@ BotHand BotBrain::InArena(const BotSight& seen, const RobotSeen* own, float lag,
     {
         // Up against a crate or a rail: somewhere else for a while.
         plan = Plan::Roam;
-        goal = RoamingGoal(arena);
+        goal = RoamingGoal(arena, own->position);
         untilNextPlan = BlockedDetour;
     }
     return hand;
@@ -282,17 +282,28 @@ void BotBrain::Wander(const BotSight& seen, const RobotSeen& own, const ArenaSha
     }
     else if (!roaming || Length(goal - own.position) < 60.0f)
     {
-        goal = RoamingGoal(arena);
+        goal = RoamingGoal(arena, own.position);
     }
 }
 
-sf::Vector2f BotBrain::RoamingGoal(const ArenaShape& arena)
+sf::Vector2f BotBrain::RoamingGoal(const ArenaShape& arena, sf::Vector2f from)
 {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
     // A long quiet spell draws the roaming out towards the rim, where rams decide.
     const float reach = 0.35f + (level.edgeMargin - 0.35f) * Boldness();
-    return arena.PointAt(reach * std::sqrt(chance(random)), angle(random));
+    // Across a hole or to another island the way runs over the void: another goal.
+    constexpr int Tries = 8;
+    sf::Vector2f goalThere = from;
+    for (int attempt = 0; attempt < Tries; ++attempt)
+    {
+        const float share = chance(random);
+        goalThere = arena.PointWithin(reach, share, chance(random));
+        if (arena.ClearWay(from, goalThere, level.edgeMargin))
+        {
+            return goalThere;
+        }
+    }
+    return from + arena.Inwards(from) * 120.0f;
 }
 
 float BotBrain::Boldness() const
@@ -412,7 +423,7 @@ sf::Vector2f BotBrain::WantedVelocity(const BotSight& seen, const RobotSeen& own
     const sf::Vector2f ahead = now.position + now.velocity * (0.1f + stopping);
     if (arena.Reach(now.position) > limit || arena.Reach(ahead) > limit)
     {
-        return Unit(arena.Middle() - now.position) * handling.maxSpeed;
+        return arena.Inwards(now.position) * handling.maxSpeed;
     }
     sf::Vector2f wanted;
     if (level.dodges && Dodge(seen, own, now, handling, arena, wanted))
@@ -447,7 +458,7 @@ bool BotBrain::Dodge(const BotSight& seen, const RobotSeen& own, const Expected&
         // Further off the bullet's line on the side the robot is on; from right on it,
         // towards the middle.
         sf::Vector2f aside = Unit(sf::Vector2f(-bullet.velocity.y, bullet.velocity.x));
-        const sf::Vector2f away = Length(miss) > 2.0f ? miss : arena.Middle() - now.position;
+        const sf::Vector2f away = Length(miss) > 2.0f ? miss : arena.Inwards(now.position);
         if (Dot(aside, away) < 0.0f)
         {
             aside = -aside;

@@ -65,7 +65,8 @@ private:
 
     void ChoosePlan(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena);
     void Wander(const BotSight& seen, const RobotSeen& own, const ArenaShape& arena, bool roaming);
-    sf::Vector2f RoamingGoal(const ArenaShape& arena);
+    // Somewhere to roll to from `from` without crossing the void on the way.
+    sf::Vector2f RoamingGoal(const ArenaShape& arena, sf::Vector2f from);
     // 0 while robots fall now and then, up to 1 after a long quiet spell.
     float Boldness() const;
     void CountQuietTime(const BotSight& seen, float frameTime);

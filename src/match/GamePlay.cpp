@@ -95,7 +95,7 @@ void GamePlay::Init()
     const ContentManager* content = scene.GetContentManager();
     if (EntityManager* entities = scene.GetEntityManager())
     {
-        const ContentImage* mask = content ? content->GetImage("arena_01_collision") : nullptr;
+        const ContentImage* mask = content ? content->GetImage(deathZoneImage) : nullptr;
         entities->AddEntity(std::make_unique<DeathZone>(
             fieldMiddle, 0, &scene, sf::Vector2f(960.0f, 540.0f), mask ? &mask->Mask() : nullptr));
     }

@@ -56,7 +56,8 @@ public:
     bool countdownRunning = false;
     sf::Vector2f fieldMiddle;
     sf::Vector2i spawnPoint;
-    int inactivityTime = 0; // milliseconds since the last handled event
+    std::string deathZoneImage = "arena_01_collision"; // the arena's mask, an image alias
+    int inactivityTime = 0;                            // milliseconds since the last handled event
     bool damagePause = false;
     float damagePauseTime = 0.0f;
 

@@ -9,19 +9,78 @@
 #include "world/Wall.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <ostream>
 
-LevelLoader::LevelSettings LevelLoader::LoadLevelSettings()
+namespace
+{
+// The value of `key`, or `otherwise` when the section has none.
+std::string OrElse(IniSection& level, const std::string& key, const std::string& otherwise)
+{
+    const std::string& value = level.Value(key);
+    return value.empty() ? otherwise : value;
+}
+} // namespace
+
+LevelLoader::LevelSettings LevelLoader::LoadLevelSettings(const std::string& arena)
 {
     IniFile file = DefinitionFiles::Read("Config/Gameplay.ini");
-    IniSection& level = file.Section("Level1");
+    IniSection& level = file.Section(arena);
     LevelSettings settings;
+    settings.arena = arena;
     settings.startTime = ToFloat(level.Value("StartTime"));
     settings.playerSpawnX = ToInt(level.Value("playerSpawnX"));
     settings.playerSpawnY = ToInt(level.Value("playerSpawnY"));
     settings.fieldMiddle.x = static_cast<float>(ToInt(level.Value("FieldMiddleX")));
     settings.fieldMiddle.y = static_cast<float>(ToInt(level.Value("FieldMiddleY")));
     // FieldSizeX, FieldSizeY and FieldShape describe the field but change nothing.
+    settings.name = OrElse(level, "Name", arena);
+    settings.picture = OrElse(level, "Picture", settings.picture);
+    settings.deathZone = OrElse(level, "DeathZone", settings.deathZone);
+    settings.walls = OrElse(level, "Walls", settings.walls);
+    settings.decals = OrElse(level, "Decals", settings.decals);
+    settings.powerUps = OrElse(level, "PowerUps", settings.powerUps);
     return settings;
+}
+
+namespace
+{
+// What keeps `level` from being played; empty when nothing does.
+std::string Unplayable(const LevelLoader::LevelSettings& level, IniFile& file,
+                       const ContentManager& content)
+{
+    if (file.Section(level.arena).empty())
+    {
+        return "Config/Gameplay.ini has no [" + level.arena + "]";
+    }
+    for (const std::string* alias : {&level.picture, &level.deathZone})
+    {
+        if (!content.GetImage(*alias))
+        {
+            return "its picture " + *alias + " is missing";
+        }
+    }
+    if (DefinitionFiles::Read(level.walls).empty())
+    {
+        return "its walls file " + level.walls + " is missing or empty";
+    }
+    return "";
+}
+} // namespace
+
+LevelLoader::LevelSettings LevelLoader::LoadPlayable(const std::string& arena,
+                                                     const ContentManager& content,
+                                                     std::ostream& out)
+{
+    IniFile file = DefinitionFiles::Read("Config/Gameplay.ini");
+    LevelSettings level = LoadLevelSettings(arena);
+    const std::string why = Unplayable(level, file, content);
+    if (why.empty() || arena == FirstArena)
+    {
+        return level;
+    }
+    out << "Warning: arena " << arena << " can't be played (" << why << "); playing " << FirstArena
+        << " instead" << std::endl;
+    return LoadLevelSettings(FirstArena);
 }
 
 namespace
@@ -55,9 +114,9 @@ std::unique_ptr<Wall> MakeWall(Scene& scene, IniSection& section)
 }
 } // namespace
 
-void LevelLoader::LoadWalls(Scene& scene)
+void LevelLoader::LoadWalls(Scene& scene, const std::string& path)
 {
-    IniFile file = DefinitionFiles::Read("Config/Level1Walls.txt");
+    IniFile file = DefinitionFiles::Read(path);
     for (auto& [name, section] : file)
     {
         std::unique_ptr<Wall> wall = MakeWall(scene, section);
@@ -66,9 +125,9 @@ void LevelLoader::LoadWalls(Scene& scene)
     }
 }
 
-void LevelLoader::LoadDecals(Scene& scene)
+void LevelLoader::LoadDecals(Scene& scene, const std::string& path)
 {
-    IniFile file = DefinitionFiles::Read("Config/Decals.ini");
+    IniFile file = DefinitionFiles::Read(path);
     for (auto& [name, section] : file)
     {
         const sf::Vector2f position(ToFloat(section.Value("PosX")), ToFloat(section.Value("PosY")));

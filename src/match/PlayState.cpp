@@ -8,6 +8,7 @@
 #include "gui/HealthBar.h"
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
+#include "match/ArenaChoice.h"
 #include "match/Commentator.h"
 #include "match/GamePlay.h"
 #include "match/LevelLoader.h"
@@ -56,9 +57,10 @@ bool Touched(const MouseState& now, const MouseState& noted)
 } // namespace
 
 PlayState::PlayState(std::vector<Player*> joined, BotTeam* botTeam, bool demoMatch,
-                     const ReplayShelf* replayShelf, Scoreboard* scoreboard)
+                     const ReplayShelf* replayShelf, Scoreboard* scoreboard,
+                     ArenaChoice* arenaChoice)
     : joinedPlayers(std::move(joined)), bots(botTeam), demo(demoMatch && botTeam),
-      shelf(replayShelf), scores(demo ? nullptr : scoreboard)
+      shelf(replayShelf), scores(demo ? nullptr : scoreboard), arenas(arenaChoice)
 {
     // A demo is no one's match: it would push the people's matches off the shelf.
     if (shelf && shelf->Records() && !demo)
@@ -85,9 +87,18 @@ void PlayState::Init()
         music.SetLoop(true);
         music.SetVolume(stateManager->GetMusicVolume());
     }
+    const LevelLoader::LevelSettings level =
+        LevelLoader::LoadPlayable(ChosenArena(), *contentManager, std::cout);
+    arena = level.arena;
+    arenaPicture = level.picture;
+    if (recorder)
+    {
+        recorder->SetArena(arena);
+    }
     try
     {
         gamePlay = std::make_unique<GamePlay>(*scene, MatchClock());
+        gamePlay->deathZoneImage = level.deathZone;
     }
     catch (const std::exception&)
     {
@@ -99,14 +110,13 @@ void PlayState::Init()
     // The game has no wave manager; this line is part of every match start.
     std::cout << "Warning: Couldn't initialize WaveManager class!" << std::endl;
     scene->SetEventSink(gamePlay.get());
-    spawner = std::make_unique<PowerUpSpawner>(*scene, MatchClock());
+    spawner = std::make_unique<PowerUpSpawner>(*scene, MatchClock(), level.powerUps);
     phase = MatchPhase::Starting;
-    const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings();
     phaseTimer = level.startTime;
     gamePlay->spawnPoint = sf::Vector2i(level.playerSpawnX, level.playerSpawnY);
     gamePlay->fieldMiddle = level.fieldMiddle;
-    LevelLoader::LoadWalls(*scene);
-    background.SetPicture(*contentManager, "Arena");
+    LevelLoader::LoadWalls(*scene, level.walls);
+    background.SetPicture(*contentManager, arenaPicture);
     if (replay)
     {
         replay->Start();
@@ -123,13 +133,23 @@ void PlayState::Init()
     {
         CopyJoinedPlayers(joinedPlayers);
     }
-    LevelLoader::LoadDecals(*scene);
+    LevelLoader::LoadDecals(*scene, level.decals);
     PaintStillDecalsOnTheFloor();
     // Presses made in the menu pause nothing.
     inputManager->TakeMiddlePresses();
     GetEntityManager()->Update(0.0f);
     gamePlay->Init();
     WatchBots();
+}
+
+// A replay is played where it was recorded; a match where the menu chose.
+std::string PlayState::ChosenArena() const
+{
+    if (replay)
+    {
+        return replay->Played().arena;
+    }
+    return arenas ? arenas->Next().section : LevelLoader::FirstArena;
 }
 
 void PlayState::PaintStillDecalsOnTheFloor()
@@ -166,12 +186,12 @@ void PlayState::WatchBots()
         return;
     }
     // The bots steer by the platform they see, which is where the death zone is not.
-    ArenaShape arena = ArenaShape::FromLevelFile();
-    if (const ContentImage* deathZone = contentManager->GetImage("arena_01_collision"))
+    ArenaShape shape = ArenaShape::FromLevelFile(arena);
+    if (const ContentImage* deathZone = contentManager->GetImage(gamePlay->deathZoneImage))
     {
-        arena = arena.MeasuredOn(deathZone->Mask());
+        shape = shape.MeasuredOn(deathZone->Mask());
     }
-    bots->WatchArena(*GetEntityManager(), arena);
+    bots->WatchArena(*GetEntityManager(), shape);
     if (!demo)
     {
         return;
@@ -647,6 +667,10 @@ void PlayState::StepPhase(float frameTime)
         {
             phase = MatchPhase::Ending;
             CountTheMatch();
+            if (arenas && !demo && !replay)
+            {
+                arenas->MatchPlayed();
+            }
             phaseTimer = gamePlay->seriesWon ? SeriesEndDelay : EndDelay;
         }
         break;
@@ -677,6 +701,9 @@ void PlayState::StartPlayers()
     {
         // The first robot stands straight below the spawn point, the others around it.
         robot->position = spawn + sf::Vector2f(std::sin(angle), std::cos(angle)) * 150.0f;
+        // Its mask goes along at once: where it stood in the yard may be this arena's void,
+        // and the death zone may be tested against it before the robot's own update.
+        robot->SetPosition(robot->position);
         robot->core.playerState = PlayerState::Entering;
         robot->Activate();
         angle += step;
@@ -719,6 +746,6 @@ void PlayState::Draw(float frameTime)
     if (stateManager->HasPendingState())
     {
         background.Release();
-        contentManager->ReleaseTexture("Arena");
+        contentManager->ReleaseTexture(arenaPicture);
     }
 }

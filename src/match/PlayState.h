@@ -29,6 +29,7 @@ class GuiText;
 class Player;
 class PowerUpSpawner;
 class Scoreboard;
+class ArenaChoice;
 
 // One match: the arena with its walls, decals and power-ups, a copy of every robot that
 // joined in the menu, and the match rules. A start delay, the match, and two seconds
@@ -43,10 +44,11 @@ public:
     // The menu's robots are only read (copied) during Init, while the menu still exists.
     // `bots` (not owned, may be none) play their robots; `demo`: nobody else plays.
     // `shelf` (not owned, may be none) keeps the match once it is over; `scores` (not owned,
-    // may be none) counts its win.
+    // may be none) counts its win; `arenas` (not owned, may be none: the first arena) says
+    // where it is played and hears when it has been.
     explicit PlayState(std::vector<Player*> joinedPlayers, BotTeam* bots = nullptr,
                        bool demo = false, const ReplayShelf* shelf = nullptr,
-                       Scoreboard* scores = nullptr);
+                       Scoreboard* scores = nullptr, ArenaChoice* arenas = nullptr);
     // Plays `replay`: Space pauses, the right arrow runs it four times as fast and back,
     // Escape ends it.
     explicit PlayState(std::unique_ptr<MatchReplay> replay);
@@ -62,6 +64,8 @@ public:
     bool IsDemo() const { return demo; }
     GamePlay* GetGamePlay() const { return gamePlay.get(); }
 
+    // The section of the level file the match is played on.
+    const std::string& Arena() const { return arena; }
     MatchPhase Phase() const { return phase; }
     float PhaseTimer() const { return phaseTimer; }
     PowerUpSpawner* GetSpawner() const { return spawner.get(); }
@@ -100,6 +104,7 @@ private:
     void GoOn();
     void KeepMusicVolume();
     void StepPhase(float frameTime);
+    std::string ChosenArena() const;
     void WatchBots();
     // Floor markings that never change are painted into the backdrop instead of being
     // drawn on every frame.
@@ -142,4 +147,7 @@ private:
     MatchPause pause;
     std::vector<sf::Vector2i> stoodStillAt; // by robot: its controller's totals at the pause
     std::unique_ptr<PauseScreen> pauseScreen;
+    ArenaChoice* arenas = nullptr;
+    std::string arena;                  // the section it is played on, once known
+    std::string arenaPicture = "Arena"; // its floor's image alias
 };

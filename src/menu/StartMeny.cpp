@@ -7,9 +7,11 @@
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
+#include "match/ArenaChoice.h"
 #include "match/MatchReplay.h"
 #include "match/PlayState.h"
 #include "match/Scoreboard.h"
+#include "menu/ArenaSign.h"
 #include "menu/StartBox.h"
 #include "players/Player.h"
 #include "replay/ReplayShelf.h"
@@ -40,8 +42,9 @@ std::string WithArticle(const std::string& word)
 }
 } // namespace
 
-StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf, Scoreboard* scoreboard)
-    : bots(botTeam), shelf(replayShelf), scores(scoreboard)
+StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf, Scoreboard* scoreboard,
+                     ArenaChoice* arenaChoice)
+    : bots(botTeam), shelf(replayShelf), scores(scoreboard), arenas(arenaChoice)
 {
 }
 
@@ -74,6 +77,11 @@ void StartMeny::Init()
         foreground.SetPicture(*picture);
     }
     MakeStartBox();
+    if (arenas)
+    {
+        arenaSign = std::make_unique<ArenaSign>(*arenas, *contentManager,
+                                                contentManager->GetFont("ausprobe"));
+    }
     // Robots join during play, when the data folder may have gone.
     ReadPlayerDefinitions();
     for (int n = 0; n < inputManager->GetMouseCount(); ++n)
@@ -122,9 +130,9 @@ BotYard StartMeny::Yard() const
 
 void StartMeny::ShowBotHint()
 {
-    botHint->setString("B: add " + WithArticle(bots->LevelOfNext()) +
-                       " bot     N: remove a bot     L: bot level" +
-                       (shelf ? "     R: last match again" : ""));
+    botHint->setString(
+        "B: add " + WithArticle(bots->LevelOfNext()) + " bot     N: remove a bot     L: bot level" +
+        (arenaSign ? "     A: arena" : "") + (shelf ? "     R: last match again" : ""));
     ReadableText::CentreOn(*botHint, BotHintPlace);
 }
 
@@ -139,6 +147,12 @@ void StartMeny::HandleEvent(const sf::Event& event)
     if (event.key.code == sf::Keyboard::R)
     {
         PlayLastMatch();
+        return;
+    }
+    if (event.key.code == sf::Keyboard::A && arenas)
+    {
+        arenas->ChooseTheFollowing();
+        arenaSign->ShowChoice();
         return;
     }
     if (!bots)
@@ -214,6 +228,7 @@ void StartMeny::Cleanup()
         bots->StopWatching(*GetEntityManager());
     }
     botHint.reset();
+    arenaSign.reset();
     joinedPlayers.clear();
     startBox = nullptr;
     GetEntityManager()->Clear();
@@ -250,6 +265,10 @@ void StartMeny::Update(float frameTime)
     CountDown(frameTime);
     WaitForDemo(frameTime);
     GetEntityManager()->Update(frameTime);
+    if (arenaSign)
+    {
+        arenaSign->Update(joinedPlayers);
+    }
     // The robots' hit and bounce effects run out and go, as in a match.
     GetGuiManager()->Update(frameTime);
 }
@@ -344,7 +363,7 @@ void StartMeny::CountDown(float frameTime)
     {
         countdown = 0;
         stateManager->RequestState(
-            std::make_unique<PlayState>(joinedPlayers, bots, false, shelf, scores));
+            std::make_unique<PlayState>(joinedPlayers, bots, false, shelf, scores, arenas));
     }
     countdownText->text.setString(std::to_string(countdown / 1000 + 1));
     countdownText->Update(frameTime);
@@ -377,7 +396,8 @@ void StartMeny::WaitForDemo(float frameTime)
     }
     else if (static_cast<int>(joinedPlayers.size()) >= bots->DemoCount())
     {
-        stateManager->RequestState(std::make_unique<PlayState>(joinedPlayers, bots, true));
+        stateManager->RequestState(
+            std::make_unique<PlayState>(joinedPlayers, bots, true, nullptr, nullptr, arenas));
     }
 }
 
@@ -419,6 +439,10 @@ void StartMeny::DrawWins()
 void StartMeny::Draw(float frameTime)
 {
     background.Draw(*window);
+    if (arenaSign)
+    {
+        arenaSign->Draw(*window);
+    }
     GetEntityManager()->Draw(frameTime);
     foreground.Draw(*window);
     DrawWins();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class ArenaChoice;
+class ArenaSign;
 class BotTeam;
 class GuiText;
 class ReplayShelf;
@@ -29,9 +31,11 @@ class StartMeny : public BaseState
 public:
     // `bots` (not owned, may be none) are the computer players the keys add and remove;
     // `shelf` (not owned, may be none) keeps the matches and has the last one to play again;
-    // `scores` (not owned, may be none) keeps the wins of the evening, shown over the robots.
+    // `scores` (not owned, may be none) keeps the wins of the evening, shown over the robots;
+    // `arenas` (not owned, may be none: every match on the first arena) is where the next
+    // match is played, shown and changed by the sign in the yard.
     explicit StartMeny(BotTeam* bots = nullptr, const ReplayShelf* shelf = nullptr,
-                       Scoreboard* scores = nullptr);
+                       Scoreboard* scores = nullptr, ArenaChoice* arenas = nullptr);
     ~StartMeny() override;
 
     void Init() override;
@@ -39,7 +43,7 @@ public:
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
     // B adds a bot, N removes the last, L changes the level of the next, R plays the last
-    // match again.
+    // match again, A changes the arena.
     void HandleEvent(const sf::Event& event) override;
     // Joins a robot for every mouse that moved sideways since the last frame and has none
     // (controllers plugged in meanwhile included); removes the robots of unplugged mice.
@@ -48,6 +52,8 @@ public:
     const std::vector<Player*>& JoinedPlayers() const { return joinedPlayers; }
     StartBox* GetStartBox() const { return startBox; }
     const GuiText* GetCountdownText() const { return countdownText.get(); }
+    // The sign that shows and changes the next arena; none without a choice of arenas.
+    const ArenaSign* GetArenaSign() const { return arenaSign.get(); }
     // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
@@ -101,4 +107,6 @@ private:
     float idleTime = 0.0f;
     Scoreboard* scores;
     std::unique_ptr<WinsBadge> winsBadge;
+    ArenaChoice* arenas;
+    std::unique_ptr<ArenaSign> arenaSign;
 };

@@ -39,9 +39,8 @@ bool SpotTaken(BasePowerUp& powerUp, const EntityManager& entities)
 }
 } // namespace
 
-PowerUpSpawner::PowerUpSpawner(Scene& scene, SecondsClock& secondsClock)
-    : arena(scene), clock(secondsClock),
-      settings(DefinitionFiles::Read("Config/PowerUp/PowerUpSetting.ini"))
+PowerUpSpawner::PowerUpSpawner(Scene& scene, SecondsClock& secondsClock, const std::string& places)
+    : arena(scene), clock(secondsClock), settings(DefinitionFiles::Read(places))
 {
     // Tokens are made during the match, when the data folder may have gone.
     for (const char* kindName : {EnergyPower::Name, SpeedPower::Name, TurretPower::Name})

@@ -13,9 +13,10 @@ class Scene;
 class PowerUpSpawner
 {
 public:
-    // Reads Config/PowerUp/PowerUpSetting.ini once, and the files of the kinds, and starts
-    // waiting. Every attempt seeds the random generator with `clock`'s seconds.
-    explicit PowerUpSpawner(Scene& arena, SecondsClock& clock = SecondsClock::Wall());
+    // Reads the arena's spawn points and timing (`places`) once, and the files of the kinds,
+    // and starts waiting. Every attempt seeds the random generator with `clock`'s seconds.
+    explicit PowerUpSpawner(Scene& arena, SecondsClock& clock = SecondsClock::Wall(),
+                            const std::string& places = "Config/PowerUp/PowerUpSetting.ini");
     void Update(float frameTime);
 
     sf::Vector2f spawnPosition;

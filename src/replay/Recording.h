@@ -48,7 +48,8 @@ struct Recording
     static constexpr std::uint64_t CheckpointSteps = 100;
 
     std::string gameVersion;
-    std::uint64_t rulesHash = 0; // of the level and settings files the match read
+    std::uint64_t rulesHash = 0;  // of the level and settings files the match read
+    std::string arena = "Level1"; // its section of the level file
     std::vector<LineUpEntry> lineUp;
     std::vector<long long> clockReads; // in the order the rules read them
     std::uint64_t stepCount = 0;

@@ -47,11 +47,12 @@ bool ReadEntry(ByteReader& in, LineUpEntry& entry)
 }
 
 // Everything between the format version and the check sum.
-bool ReadBody(ByteReader& in, Recording& recording, std::string& why)
+bool ReadBody(ByteReader& in, std::uint8_t format, Recording& recording, std::string& why)
 {
     const std::string damaged = "damaged (its contents make no sense)";
     std::uint64_t robots = 0;
     if (!in.Text(recording.gameVersion, LongestText) || !in.Fixed64(recording.rulesHash) ||
+        (format > ReplayWriter::OldestFormat && !in.Text(recording.arena, LongestText)) ||
         !in.Whole(robots) || robots > ReplayReader::MostRobots)
     {
         why = damaged;
@@ -166,15 +167,16 @@ bool ReplayReader::Decode(const std::string& bytes, const std::string& gameVersi
         return false;
     }
     const auto format = static_cast<std::uint8_t>(body[magicSize]);
-    if (format != ReplayWriter::FormatVersion)
+    if (format < ReplayWriter::OldestFormat || format > ReplayWriter::FormatVersion)
     {
-        why = "a replay of format " + std::to_string(format) + "; this game reads format " +
+        why = "a replay of format " + std::to_string(format) + "; this game reads formats " +
+              std::to_string(ReplayWriter::OldestFormat) + " to " +
               std::to_string(ReplayWriter::FormatVersion);
         return false;
     }
     const std::string fields = body.substr(magicSize + 1);
     ByteReader in(fields);
-    if (!ReadBody(in, recording, why))
+    if (!ReadBody(in, format, recording, why))
     {
         recording = Recording();
         return false;

@@ -4,6 +4,8 @@
 #include "replay/Recording.h"
 #include "replay/RecordingClock.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 struct MouseState;
@@ -16,6 +18,8 @@ class ReplayRecorder
 public:
     // A match of this game's version, played with the rules' files of `rulesHash`.
     explicit ReplayRecorder(std::uint64_t rulesHash);
+    // The match is played on `arena`, its section of the level file.
+    void SetArena(std::string arena) { header.arena = std::move(arena); }
     // The robots are known: `controllers` (not owned; each may be none) are the line-up's
     // records, in its order; they must live as long as the recorder.
     void Begin(std::vector<LineUpEntry> lineUp, std::vector<const MouseState*> controllers);

@@ -38,6 +38,7 @@ std::string ReplayWriter::Encode(const Recording& recording)
     out.Byte(FormatVersion);
     out.Text(recording.gameVersion);
     out.Fixed64(recording.rulesHash);
+    out.Text(recording.arena);
     out.Whole(recording.lineUp.size());
     for (const LineUpEntry& entry : recording.lineUp)
     {

@@ -15,6 +15,11 @@ namespace
 bool DecidesMatches(const fs::path& relative)
 {
     const std::string first = relative.begin()->string();
+    // Every arena's walls and decals ("Level2Walls.txt") decide as much as the first's.
+    if (first.rfind("Level", 0) == 0)
+    {
+        return true;
+    }
     for (const char* rules : {"Gameplay.ini", "Level1Walls.txt", "Decals.ini",
                               "CommentatorSounds.ini", "Players", "PowerUp"})
     {

@@ -1,6 +1,8 @@
 // A short league of bots in the game's own menu and match, in a real window without drawing:
 // every match ends with a winner or a draw, and robots really fell off the platform.
+#include "Core/IniFile.h"
 #include "bots/BotMatchPlayer.h"
+#include "match/ArenaChoice.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,20 +69,32 @@ TEST(BotLeague, MatchesEndWithAWinnerOrADrawAfterRobotsFell)
     }
 }
 
-TEST(BotLeague, ALoneBotPlaysOnWithoutFalling)
+TEST(BotLeague, ALoneBotPlaysOnWithoutFallingOnEveryArena)
 {
     WorkingDirectory inside(TF_GAME_DIR);
+    const ArenaChoice shipped(IniFile("Config/Gameplay.ini"));
+    ASSERT_GE(shipped.Arenas().size(), 4u);
     testing::internal::CaptureStdout();
     BotMatchPlayer player;
-    BotMatchPlan plan;
-    plan.levels = {"easy"};
-    plan.solo = true;
-    plan.limit = 30000.0f;
-    const BotMatchResult result = player.Play(plan);
+    std::vector<BotMatchResult> results;
+    for (const ArenaChoice::Arena& arena : shipped.Arenas())
+    {
+        BotMatchPlan plan;
+        plan.levels = {"easy"};
+        plan.solo = true;
+        plan.limit = 30000.0f;
+        plan.arena = arena.section;
+        results.push_back(player.Play(plan));
+    }
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(result.joined);
-    EXPECT_TRUE(result.falls.empty()) << "fell after " << result.falls.front() << " ms";
-    EXPECT_FALSE(result.finished);
-    EXPECT_EQ(result.length, plan.limit);
+    for (std::size_t n = 0; n < results.size(); ++n)
+    {
+        const BotMatchResult& result = results[n];
+        SCOPED_TRACE(shipped.Arenas()[n].section);
+        ASSERT_TRUE(result.joined);
+        EXPECT_TRUE(result.falls.empty()) << "fell after " << result.falls.front() << " ms";
+        EXPECT_FALSE(result.finished);
+        EXPECT_EQ(result.length, 30000.0f);
+    }
 }
 } // namespace

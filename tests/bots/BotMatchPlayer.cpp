@@ -5,7 +5,9 @@
 #include "bots/ArenaShape.h"
 #include "bots/BotTeam.h"
 #include "input/InputManager.h"
+#include "match/ArenaChoice.h"
 #include "match/GamePlay.h"
+#include "match/LevelLoader.h"
 #include "match/PlayState.h"
 #include "menu/StartMeny.h"
 #include "players/Player.h"
@@ -49,10 +51,11 @@ BotSettings ShippedSettings(int demoBots)
 }
 
 // The platform as PlayState shows it to the bots.
-ArenaShape MeasuredArena(ContentManager& content)
+ArenaShape MeasuredArena(ContentManager& content, const std::string& section)
 {
-    ArenaShape arena = ArenaShape::FromLevelFile();
-    if (const ContentImage* deathZone = content.GetImage("arena_01_collision"))
+    ArenaShape arena = ArenaShape::FromLevelFile(section);
+    const std::string mask = LevelLoader::LoadLevelSettings(section).deathZone;
+    if (const ContentImage* deathZone = content.GetImage(mask))
     {
         arena = arena.MeasuredOn(deathZone->Mask());
     }
@@ -70,8 +73,9 @@ public:
           bots(input,
                ShippedSettings(matchPlan.demo ? static_cast<int>(matchPlan.levels.size()) : 0),
                matchPlan.seed),
-          manager(window, content, input), plan(matchPlan)
+          arenas(IniFile("Config/Gameplay.ini")), manager(window, content, input), plan(matchPlan)
     {
+        arenas.Choose(plan.arena);
         // Bots arrive as mice plugged in after the start, as they do in the game.
         input.Init();
         if (plan.demo)
@@ -105,7 +109,8 @@ public:
         }
         const bool joined = AllJoined(*menu);
         manager.RequestState(std::make_unique<PlayState>(menu->JoinedPlayers(),
-                                                         plan.timeThinking ? nullptr : &bots));
+                                                         plan.timeThinking ? nullptr : &bots, false,
+                                                         nullptr, nullptr, &arenas));
         return joined;
     }
 
@@ -170,7 +175,7 @@ private:
         match = dynamic_cast<PlayState*>(manager.GetCurrentState());
         if (match && plan.timeThinking)
         {
-            bots.WatchArena(*match->GetEntityManager(), MeasuredArena(content));
+            bots.WatchArena(*match->GetEntityManager(), MeasuredArena(content, plan.arena));
         }
     }
 
@@ -229,6 +234,7 @@ private:
     ContentManager& content;
     InputManager input;
     BotTeam bots;
+    ArenaChoice arenas; // outlives the states that read it
     StateManager manager;
     const BotMatchPlan& plan;
     PlayState* match = nullptr; // run by the manager once the menu has given way

@@ -24,6 +24,7 @@ struct BotMatchPlan
     // may add seven), their levels easy, normal and hard in turn.
     bool demo = false;
     unsigned seed = 1;
+    std::string arena = "Level1"; // its section of the level file
 };
 
 struct BotMatchResult

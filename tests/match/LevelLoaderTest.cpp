@@ -14,8 +14,10 @@
 #include "world/Wall.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -305,3 +307,70 @@ TEST_F(LevelFiles, DeathZoneKillsWhereItsMaskIsBlack)
     EXPECT_FALSE(PixelOverlap(&inVoid, &harmless));
 }
 } // namespace
+
+TEST_F(LevelFiles, AnArenaThatCannotBePlayedGivesWayToTheFirstWithOneLine)
+{
+    folder.Write("Config/Level2Walls.txt", "[w]\nSpriteSheetID = walls\nImageID = block\n");
+    const std::string first = "[Level1]\nStartTime = 1000\nDeathZone = walls\n"
+                              "Walls = Config/Level2Walls.txt\n";
+    const struct
+    {
+        const char* what;
+        std::string second; // the [Level2] section's keys
+        const char* chosen;
+        const char* played;
+        const char* why; // in the line; none when nothing is said
+        const char* firstPicture = "walls";
+    } cases[] = {
+        {"a playable arena", "Picture = walls\nDeathZone = walls\nWalls = Config/Level2Walls.txt\n",
+         "Level2", "Level2", nullptr},
+        {"no such section", "Picture = walls\n", "Level3", "Level1", "has no [Level3]"},
+        {"its picture missing", "Picture = gone\nDeathZone = walls\n", "Level2", "Level1",
+         "its picture gone is missing"},
+        {"its mask missing", "Picture = walls\nDeathZone = gone\n", "Level2", "Level1",
+         "its picture gone is missing"},
+        {"its walls file missing",
+         "Picture = walls\nDeathZone = walls\nWalls = Config/Nowhere.txt\n", "Level2", "Level1",
+         "its walls file Config/Nowhere.txt is missing"},
+        {"the first arena is played whatever it lacks", "", "Level1", "Level1", nullptr, "gone"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        folder.Write("Config/Gameplay.ini", first + "Picture = " + c.firstPicture +
+                                                "\n[Level2]\nStartTime = 2000\n" + c.second);
+        std::ostringstream said;
+        const LevelLoader::LevelSettings level = LevelLoader::LoadPlayable(c.chosen, content, said);
+        EXPECT_EQ(level.arena, c.played);
+        EXPECT_EQ(level.startTime, std::string(c.played) == "Level1" ? 1000.0f : 2000.0f);
+        if (!c.why)
+        {
+            EXPECT_EQ(said.str(), "");
+            continue;
+        }
+        const std::string line = said.str();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_EQ(line.rfind("Warning: arena " + std::string(c.chosen) + " can't be played", 0), 0u)
+            << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        EXPECT_NE(line.find("playing Level1 instead"), std::string::npos) << line;
+    }
+}
+
+TEST_F(LevelFiles, EachArenaBuildsItsOwnWallsAndDecals)
+{
+    folder.Write("Config/Gameplay.ini", "[Level2]\nWalls = Config/Level2Walls.txt\n"
+                                        "Decals = Config/Level2Decals.ini\n");
+    folder.Write("Config/Level1Walls.txt", "[a]\n[b]\n[c]\n");
+    folder.Write("Config/Level2Walls.txt",
+                 "[w]\npositionX = 70\nSpriteSheetID = walls\nImageID = block\n");
+    folder.Write("Config/Level2Decals.ini", "[d]\nAnimation = block\nSpriteSheet = walls\n"
+                                            "PosX = 5\n[e]\nAnimation = block\n");
+    const LevelLoader::LevelSettings level = LevelLoader::LoadLevelSettings("Level2");
+    EXPECT_EQ(level.picture, "Arena") << "a key left out names the first arena's";
+    LevelLoader::LoadWalls(*state.GetScene(), level.walls);
+    LevelLoader::LoadDecals(*state.GetScene(), level.decals);
+    ASSERT_EQ(Walls().size(), 1u);
+    EXPECT_EQ(Walls()[0]->position.x, 70.0f);
+    EXPECT_EQ(state.GetDecalManager()->GetDecals().size(), 2u);
+}

@@ -5,7 +5,9 @@
 #include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
+#include "match/ArenaChoice.h"
 #include "match/GamePlay.h"
+#include "match/MatchReplay.h"
 #include "match/Scoreboard.h"
 #include "menu/StartMeny.h"
 #include "players/RobotWorld.h"
@@ -43,14 +45,15 @@ protected:
         }
     }
 
-    PlayState& Start(Scoreboard* scores = nullptr, BotTeam* bots = nullptr)
+    PlayState& Start(Scoreboard* scores = nullptr, BotTeam* bots = nullptr,
+                     ArenaChoice* arenas = nullptr)
     {
         std::vector<Player*> joined;
         for (auto& robot : menuRobots)
         {
             joined.push_back(robot.get());
         }
-        match = std::make_unique<PlayState>(joined, bots, false, nullptr, scores);
+        match = std::make_unique<PlayState>(joined, bots, false, nullptr, scores, arenas);
         match->Initialize(&manager, &window, &content, &input);
         return *match;
     }
@@ -484,3 +487,114 @@ TEST_F(PlayStateTest, TheWinThatReachesTheLimitWinsTheSeriesAndTheScoresStartAga
     EXPECT_EQ(scores.WinsOf(seat), 1);
 }
 } // namespace
+
+namespace
+{
+// A second arena beside the first: its platform the right three quarters of the field.
+void WritePitArena(TempFolder& folder, ContentManager& content)
+{
+    folder.Write("Config/Gameplay.ini", "[Level1]\nStartTime = 100\nplayerSpawnX = 900\n"
+                                        "playerSpawnY = 500\nFieldMiddleX = 960\n"
+                                        "FieldMiddleY = 540\n"
+                                        "[Level2]\nStartTime = 100\nplayerSpawnX = 1200\n"
+                                        "playerSpawnY = 540\nFieldMiddleX = 960\n"
+                                        "FieldMiddleY = 540\nPicture = pit\nDeathZone = pit\n"
+                                        "Walls = Config/PitWalls.txt\n");
+    std::string posts;
+    for (int n = 0; n < 8; ++n)
+    {
+        posts += "[Post" + std::to_string(n) + "]\npositionX = " + std::to_string(1500 + 40 * n) +
+                 "\npositionY = 200\n";
+    }
+    folder.Write("Config/PitWalls.txt", posts);
+    sf::Image pit;
+    pit.create(1920, 1080, sf::Color::White);
+    for (unsigned y = 0; y < 1080; ++y)
+    {
+        for (unsigned x = 0; x < 480; ++x)
+        {
+            pit.setPixel(x, y, sf::Color::Black);
+        }
+    }
+    ASSERT_TRUE(pit.saveToFile((folder.path / "Content/pit.png").string()));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(content.LoadImage("pit", "Content/pit.png"));
+    testing::internal::GetCapturedStdout();
+}
+} // namespace
+
+TEST_F(PlayStateTest, TheMatchIsPlayedOnTheChosenArenaWhereverTheRobotsStoodInTheMenu)
+{
+    WritePitArena(folder, content);
+    ArenaChoice arenas(IniFile("Config/Gameplay.ini"));
+    ASSERT_TRUE(arenas.Choose("Level2"));
+    Join(2);
+    // Over what is this arena's void, but was the yard.
+    menuRobots[0]->position = {100.0f, 500.0f};
+    menuRobots[0]->Update(0.0f);
+    testing::internal::CaptureStdout();
+    PlayState& state = Start(nullptr, nullptr, &arenas);
+    PlayUntilTheRobotsMove();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said.find("can't be played"), std::string::npos) << said;
+    EXPECT_EQ(state.Arena(), "Level2");
+    ASSERT_EQ(Robots().size(), 2u);
+    for (Player* robot : Robots())
+    {
+        EXPECT_NEAR(std::hypot(robot->position.x - 1200.0f, robot->position.y - 540.0f), 150.0f,
+                    1.0f);
+        EXPECT_EQ(robot->energy, 10.0f);
+    }
+    // The arena's own void takes a robot that rolls over it.
+    Robots()[1]->position = {200.0f, 540.0f};
+    state.Update(10.0f);
+    state.Update(10.0f);
+    EXPECT_EQ(Robots()[1]->energy, 0.0f);
+}
+
+TEST_F(PlayStateTest, ARotationMovesOnAfterEveryMatchPlayedAndOnlyThen)
+{
+    WritePitArena(folder, content);
+    for (const bool rotate : {false, true})
+    {
+        SCOPED_TRACE(rotate ? "rotating" : "chosen");
+        ArenaChoice arenas(IniFile("Config/Gameplay.ini"), rotate);
+        ASSERT_TRUE(arenas.Choose("Level2"));
+        menuRobots.clear();
+        Join(1);
+        PlayState& state = Start(nullptr, nullptr, &arenas);
+        UpdateUntil(MatchPhase::Playing);
+        EXPECT_EQ(arenas.Next().section, "Level2") << "before the match is decided";
+        UpdateUntil(MatchPhase::Ending);
+        ASSERT_EQ(state.Phase(), MatchPhase::Ending);
+        EXPECT_EQ(arenas.Next().section, rotate ? "Level1" : "Level2");
+        // The end's frames move it on no further.
+        for (int i = 0; i < 50; ++i)
+        {
+            state.Update(10.0f);
+        }
+        EXPECT_EQ(arenas.Next().section, rotate ? "Level1" : "Level2");
+        match.reset();
+    }
+}
+
+TEST_F(PlayStateTest, AReplayIsPlayedOnTheArenaItWasRecordedOn)
+{
+    WritePitArena(folder, content);
+    for (const char* recordedOn : {"Level2", "Level1"})
+    {
+        SCOPED_TRACE(recordedOn);
+        Recording recorded;
+        recorded.arena = recordedOn;
+        recorded.stepCount = 10;
+        testing::internal::CaptureStdout();
+        match = std::make_unique<PlayState>(std::make_unique<MatchReplay>(
+            recorded, "a.tfreplay", MatchReplay::Afterwards::BackToMenu));
+        match->Initialize(&manager, &window, &content, &input);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(match->Arena(), recordedOn);
+        EXPECT_EQ(match->GetGamePlay()->spawnPoint.x,
+                  std::string(recordedOn) == "Level2" ? 1200 : 900);
+        match.reset();
+    }
+}

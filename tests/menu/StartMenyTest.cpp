@@ -5,13 +5,16 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
 #include "gui/ReadableText.h"
+#include "match/ArenaChoice.h"
 #include "match/PlayState.h"
 #include "match/Scoreboard.h"
+#include "menu/ArenaSign.h"
 #include "menu/StartBox.h"
 #include "players/RobotWorld.h"
 #include "state/StateManager.h"
 #include "world/EntityManager.h"
 
+#include <SFML/Window/Event.hpp>
 #include <algorithm>
 
 namespace
@@ -437,3 +440,105 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
     }
 }
 } // namespace
+
+namespace
+{
+// A yard with the sign of three arenas, and one mouse that steers its robot about.
+class ArenaSignTest : public RobotWorld
+{
+protected:
+    ArenaSignTest() : RobotWorld(2), arenas(ThreeArenas())
+    {
+        testing::internal::CaptureStdout();
+        content.LoadFont("ausprobe", SystemFont());
+        testing::internal::GetCapturedStdout();
+        input.Init();
+        menu.Initialize(&manager, &window, &content, &input);
+    }
+
+    static IniFile ThreeArenas()
+    {
+        IniFile file;
+        file.ReadText("[Level1]\nName = Foundry\n[Level2]\nName = Isles\n[Level3]\nName = Halo\n");
+        return file;
+    }
+
+    // Rolls the mouse's robot towards `target` with the mouse alone, until its middle is on
+    // the sign (`onSign`) or off it, at most `frames` frames.
+    bool RollTowards(sf::Vector2f target, bool onSign, int frames = 1500)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            Player* robot = menu.JoinedPlayers().empty() ? nullptr : menu.JoinedPlayers()[0];
+            if (robot && ArenaSign::Covers(robot->position) == onSign)
+            {
+                return true;
+            }
+            if (robot)
+            {
+                // A push towards the target, less the robot's own speed, so it arrives.
+                const sf::Vector2f way = target - robot->position;
+                const auto counts = [](float along)
+                { return static_cast<int>(std::clamp(along / 40.0f, -3.0f, 3.0f)); };
+                kit->Queue(MouseEventKind::RelativeMotion, 0, 0, counts(way.x));
+                kit->Queue(MouseEventKind::RelativeMotion, 0, 1, counts(way.y));
+            }
+            menu.Update(10.0f);
+        }
+        return false;
+    }
+
+    void Rest(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            menu.Update(10.0f);
+        }
+    }
+
+    std::string Caption() const { return menu.GetArenaSign()->Caption().getString(); }
+
+    ArenaChoice arenas;
+    StartMeny menu{nullptr, nullptr, nullptr, &arenas};
+};
+} // namespace
+
+TEST_F(ArenaSignTest, ARobotRollingOntoTheSignChoosesTheNextArenaOncePerVisit)
+{
+    ASSERT_NE(menu.GetArenaSign(), nullptr);
+    EXPECT_EQ(Caption(), "Arena: Foundry");
+    kit->Queue(MouseEventKind::RelativeMotion, 0, 0, 5);
+    menu.Update(10.0f);
+    ASSERT_EQ(menu.JoinedPlayers().size(), 1u);
+    ASSERT_FALSE(ArenaSign::Covers(menu.JoinedPlayers()[0]->position)) << "joins off the sign";
+
+    const sf::Vector2f sign(ArenaSign::Left + ArenaSign::Width / 2,
+                            ArenaSign::Top + ArenaSign::Height / 2);
+    const sf::Vector2f elsewhere(1000.0f, 700.0f);
+    const char* const shown[] = {"Arena: Isles", "Arena: Halo", "Arena: Foundry"};
+    const char* const sections[] = {"Level2", "Level3", "Level1"};
+    for (int visit = 0; visit < 3; ++visit)
+    {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(RollTowards(sign, true));
+        menu.Update(10.0f);
+        EXPECT_EQ(arenas.Next().section, sections[visit]);
+        EXPECT_EQ(Caption(), shown[visit]);
+        // Staying on it, or rolling about on it, changes nothing more.
+        Rest(30);
+        EXPECT_EQ(arenas.Next().section, sections[visit]);
+        ASSERT_TRUE(RollTowards(elsewhere, false));
+        Rest(30);
+        EXPECT_EQ(arenas.Next().section, sections[visit]);
+    }
+}
+
+TEST_F(ArenaSignTest, TheKeyAChoosesTheNextArenaToo)
+{
+    sf::Event press{};
+    press.type = sf::Event::KeyPressed;
+    press.key.code = sf::Keyboard::A;
+    menu.HandleEvent(press);
+    EXPECT_EQ(arenas.Next().section, "Level2");
+    EXPECT_EQ(Caption(), "Arena: Isles");
+}

@@ -234,20 +234,62 @@ TEST(ReplayFile, RefusesBadFilesWithOneLineEach)
     }
 }
 
-TEST(ReplayFile, RefusesAFormatItDoesNotKnow)
+namespace
 {
-    const std::string bytes = ReplayWriter::Encode(TwoRobotMatch());
-    // The format byte after the name changed, and the check sum made to fit: what is refused
-    // is the format itself.
+// `bytes` with the format byte after the name set to `format` and `cut` bytes taken out
+// after `from`, the check sum made to fit: what is read is the format itself.
+std::string Reformatted(const std::string& bytes, std::uint8_t format, std::size_t from = 0,
+                        std::size_t cut = 0)
+{
     std::string body = bytes.substr(0, bytes.size() - 8);
-    body[8] = 2;
+    body[8] = static_cast<char>(format);
+    body.erase(from, cut);
     StateHash sum;
     sum.Add(body);
     ByteWriter trailer;
     trailer.Fixed64(sum.Value());
+    return body + trailer.Bytes();
+}
+} // namespace
+
+TEST(ReplayFile, RefusesAFormatItDoesNotKnow)
+{
+    const std::string bytes = ReplayWriter::Encode(TwoRobotMatch());
+    const std::string readable = "; this game reads formats " +
+                                 std::to_string(ReplayWriter::OldestFormat) + " to " +
+                                 std::to_string(ReplayWriter::FormatVersion);
+    for (const int format : {ReplayWriter::FormatVersion + 1, ReplayWriter::OldestFormat - 1})
+    {
+        std::string why;
+        EXPECT_TRUE(Refused(Reformatted(bytes, static_cast<std::uint8_t>(format)), why));
+        EXPECT_EQ(why, "a replay of format " + std::to_string(format) + readable);
+    }
+}
+
+TEST(ReplayFile, KeepsItsArenaAndReadsTheFormerFormatAsPlayedOnTheFirst)
+{
+    Recording match = TwoRobotMatch();
+    match.arena = "Level3";
+    const std::string bytes = ReplayWriter::Encode(match);
+    Recording read;
     std::string why;
-    EXPECT_TRUE(Refused(body + trailer.Bytes(), why));
-    EXPECT_EQ(why, "a replay of format 2; this game reads format 1");
+    ASSERT_TRUE(ReplayReader::Decode(bytes, ReplayWriter::GameVersion(), read, why)) << why;
+    EXPECT_EQ(read.arena, "Level3");
+
+    // The former format had no arena after the rules' hash: everything was played on the first.
+    ByteWriter head;
+    head.Text(match.gameVersion);
+    head.Fixed64(match.rulesHash);
+    ByteWriter arena;
+    arena.Text(match.arena);
+    const std::string former = Reformatted(bytes, ReplayWriter::OldestFormat,
+                                           9 + head.Bytes().size(), arena.Bytes().size());
+    Recording old;
+    ASSERT_TRUE(ReplayReader::Decode(former, ReplayWriter::GameVersion(), old, why)) << why;
+    EXPECT_EQ(old.arena, "Level1");
+    EXPECT_EQ(old.stepCount, read.stepCount);
+    EXPECT_EQ(old.lineUp.size(), read.lineUp.size());
+    EXPECT_EQ(old.result, read.result);
 }
 
 TEST(ReplayFile, RefusesAFolderAndAMissingFile)

@@ -32,6 +32,8 @@ TEST(RulesFiles, TheHashFollowsTheRulesFilesAndNothingElse)
         {"Config/Players/Players.ini", "[Player0]\nMaxSpeed = 401\n", true},
         {"Config/PowerUp/Energy.ini", "[Energy]\nAmount = 5\n", true},
         {"Config/Level1Walls.txt", "0 0 10 10\n", true},
+        {"Config/Level3Walls.txt", "[Crate]\npositionX = 5\n", true},
+        {"Config/Level3Decals.ini", "[Mark]\nPosX = 5\n", true},
         {"Config/CommentatorSounds.ini", "[GameStarted]\nvoice = -1\n", true},
     };
     for (const auto& c : cases)

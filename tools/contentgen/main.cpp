@@ -3,6 +3,7 @@
 #include "Arena.h"
 #include "Canvas.h"
 #include "Effects.h"
+#include "ExtraArenas.h"
 #include "Gallery.h"
 #include "HealthBars.h"
 #include "Icons.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
                          "StartupScreen Content/Gfx/StartupScreen.png\n");
 
     ok = ok && Arena::Write(content);
+    ok = ok && ExtraArenas::Write(content);
     ok = ok && Menu::Write(content);
     ok = ok && Effects::Write(content);
     ok = ok && PowerUps::Write(content);
