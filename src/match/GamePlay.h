@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/SecondsClock.h"
+#include "match/SuddenDeath.h"
 #include "world/EventSink.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -9,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace sf
+{
+class RenderWindow;
+}
 class Scene;
 class Commentator;
 class Player;
@@ -44,10 +49,14 @@ public:
     // robots the victory text names in black, their own.
     static sf::Color ScoreColour(const std::string& victoryName);
     Commentator* GetCommentator() const { return commentator.get(); }
+    // The shrinking of the platform a long match ends with; read from "Config/Gameplay.ini"
+    // by Init, never before.
+    const SuddenDeath& GetSuddenDeath() const { return suddenDeath; }
 
     sf::Text countdownText;
     sf::Text victoryText;
     sf::Text seriesText;
+    sf::Text suddenDeathText;
     bool seriesWon = false;
     int countdown = 5000; // milliseconds
     bool won = false;
@@ -73,6 +82,9 @@ private:
     void AnnounceWinner(const Player& winner);
     void AnnounceDraw();
     void ShowCountdown();
+    void ReadSuddenDeath();
+    void StepSuddenDeath(float frameTime);
+    void DrawSafeArea(sf::RenderWindow& window) const;
 
     Scene& scene;
     SecondsClock& clock;
@@ -81,4 +93,6 @@ private:
     std::vector<EventMessage> queuedEvents;
     std::unique_ptr<Commentator> commentator;
     const Player* winner = nullptr; // one of `players`
+    SuddenDeath suddenDeath{0.0f, {}, {}};
+    float suddenDeathShown = 0.0f; // milliseconds its words have been on screen
 };

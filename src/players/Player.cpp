@@ -387,11 +387,16 @@ void Player::OnCollision(Entity* other)
     }
     else if (dynamic_cast<DeathZone*>(other))
     {
-        BringIntoCore();
-        core.FallIntoDeathZone();
-        TakeFromCore();
-        ShowEnergy();
+        FallOffThePlatform();
     }
+}
+
+void Player::FallOffThePlatform()
+{
+    BringIntoCore();
+    core.FallIntoDeathZone();
+    TakeFromCore();
+    ShowEnergy();
 }
 
 namespace

@@ -45,6 +45,8 @@ public:
     // A bullet of another robot's hit: effect, event for the match rules, energy down by
     // the robot's bullet damage plus the shooter's bonus, within 1 … maxEnergy.
     void TakeHit(float shootersBonus);
+    // The robot has rolled off the safe part of the platform: its energy is gone.
+    void FallOffThePlatform();
     // A power-up's energy, without limit.
     void GainEnergy(float amount);
 
