@@ -662,6 +662,24 @@ void PlayState::StepPhase(float frameTime)
     }
 }
 
+// Every robot still in play carries its mark over its sprites.
+void PlayState::DrawMarks()
+{
+    if (!gamePlay)
+    {
+        return;
+    }
+    batch.Flush();
+    for (Player* robot : gamePlay->Players())
+    {
+        if (robot->Has(EntityFlags::Active) && !robot->Has(EntityFlags::NoCollide) &&
+            robot->core.playerState != PlayerState::Exploding)
+        {
+            robot->DrawMark(*window);
+        }
+    }
+}
+
 void PlayState::StartPlayers()
 {
     const std::vector<Player*>& robots = gamePlay->Players();
@@ -695,6 +713,7 @@ void PlayState::Draw(float frameTime)
         }
     }
     GetEntityManager()->Draw(frameTime);
+    DrawMarks();
     GetGuiManager()->Draw(frameTime);
     batch.Close();
     if (gamePlay)

@@ -90,6 +90,7 @@ private:
     // The match is over: on to the start menu, or out of a replay.
     void Leave();
     void StartPlayers();
+    void DrawMarks();
     int ControllerOf(const Player& robot) const;
     // The match is decided: the scoreboard counts it and the standings show it.
     void CountTheMatch();

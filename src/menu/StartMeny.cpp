@@ -300,6 +300,7 @@ void StartMeny::Join(int mouseNumber)
     Player* robot = static_cast<Player*>(GetEntityManager()->AddEntity(
         LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *scene)));
     joinedPlayers.push_back(robot);
+    robot->ShowAsBot(bots && bots->Steers(robot->mouse));
     robot->Activate();
 }
 
@@ -420,6 +421,13 @@ void StartMeny::Draw(float frameTime)
 {
     background.Draw(*window);
     GetEntityManager()->Draw(frameTime);
+    for (Player* robot : joinedPlayers)
+    {
+        if (robot->Has(EntityFlags::Active))
+        {
+            robot->DrawMark(*window);
+        }
+    }
     foreground.Draw(*window);
     DrawWins();
     if (startBox && startBox->ContactCount() > 0)

@@ -12,6 +12,11 @@
 #include <string>
 
 class HealthBar;
+class PlayerMark;
+namespace sf
+{
+class RenderTarget;
+}
 struct EnergyReading;
 struct MouseState;
 class SpriteAnimation;
@@ -60,6 +65,15 @@ public:
 
     void SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer);
 
+    // Whether a computer player steers the robot: its mark, and its bar's, say so.
+    void ShowAsBot(bool bot);
+    bool ShownAsBot() const;
+    // The robot's mark over its middle, on ball and turret alike; nothing without a mark.
+    void DrawMark(sf::RenderTarget& target);
+    const PlayerMark* GetMark() const { return mark.get(); }
+    // Gives the robot its mark, in `font` (not owned, may be none).
+    void SetMark(std::unique_ptr<PlayerMark> newMark);
+
     Robot core; // the rules: settings, form, motion and energy
     std::string victoryName = "Unknown";
     int playerNumber = 0;
@@ -98,6 +112,7 @@ private:
 
     std::shared_ptr<EnergyReading> energyShown; // read by the bar, wherever it lives
     std::unique_ptr<HealthBar> healthBar;       // while no GUI manager holds it
+    std::unique_ptr<PlayerMark> mark;           // may be none
 };
 
 // Makes robot `playerNumber` from section "Player<n>" of Config/Players/Players.ini, with
