@@ -29,6 +29,18 @@ constexpr unsigned int CountdownSize = 64;
 // The bot keys are named below the yard, between the menu's own lines, as far from the
 // line above as from the one below.
 const sf::Vector2f BotHintPlace(960.0f, 1000.0f);
+// What comes and goes is named for a moment: joining robots over themselves, controllers
+// under the yard, how to play across its top.
+constexpr float NoticeLength = 2500.0f; // milliseconds
+// Robots join 100 apart: their names stand in three rows, so neighbours' never meet.
+const sf::Vector2f JoinNameRise(0.0f, 56.0f);
+constexpr float JoinNameRow = 30.0f;
+constexpr unsigned JoinNameSize = 24;
+const sf::Vector2f NoticePlace(960.0f, 930.0f);
+// Between the title and the fence.
+const sf::Vector2f HowToPlayPlace(960.0f, 246.0f);
+constexpr float HowToPlayLength = 9000.0f; // milliseconds
+const sf::Color HowToPlayColour(255, 230, 140);
 constexpr unsigned int BotHintSize = 26;
 
 // "a normal bot", "an easy bot".
@@ -80,6 +92,7 @@ void StartMeny::Init()
     {
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(mice.back()->x);
+        wasConnected.push_back(mice.back()->connected);
     }
     idleTime = 0.0f;
     if (bots)
@@ -181,11 +194,65 @@ void StartMeny::PlayLastMatch()
 // sideways push since they arrived joins them.
 void StartMeny::TakeInNewControllers()
 {
-    for (int n = static_cast<int>(mice.size()); n < inputManager->GetMouseCount(); ++n)
+    const int firstNew = static_cast<int>(mice.size());
+    for (int n = firstNew; n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(0);
     }
+    AnnounceControllersComingAndGoing(firstNew);
+}
+
+// The terminal is not where players look: a controller plugged in or pulled out is named
+// in the yard. Bots come and go by the keys, which say so themselves.
+void StartMeny::AnnounceControllersComingAndGoing(int firstNew)
+{
+    wasConnected.resize(mice.size(), false);
+    for (std::size_t n = 0; n < mice.size(); ++n)
+    {
+        const MouseState& mouse = *mice[n];
+        const bool bot = bots && bots->Steers(&mouse);
+        const bool arrived = static_cast<int>(n) >= firstNew && mouse.connected;
+        const bool left = wasConnected[n] && !mouse.connected;
+        if (!bot && (arrived || left))
+        {
+            Announce((arrived ? "Connected: " : "Disconnected: ") + mouse.name, NoticePlace, 32);
+        }
+        wasConnected[n] = mouse.connected;
+    }
+}
+
+void StartMeny::Announce(const std::string& words, sf::Vector2f place, unsigned size)
+{
+    notices.push_back(std::make_unique<PassingWords>(contentManager->GetFont("tempFont"), words,
+                                                     place, NoticeLength, size));
+}
+
+// The first time someone joins in a run of the game, the yard says how a robot is driven.
+void StartMeny::ShowHowToPlayOnce()
+{
+    static bool shown = false;
+    if (shown)
+    {
+        return;
+    }
+    shown = true;
+    notices.push_back(std::make_unique<PassingWords>(
+        contentManager->GetFont("tempFont"),
+        "Roll: move the mouse   Charge: hold the right button   Turret: left button   "
+        "Fire: two quick flicks",
+        HowToPlayPlace, HowToPlayLength, 26, HowToPlayColour));
+}
+
+void StartMeny::UpdateNotices(float frameTime)
+{
+    for (const auto& notice : notices)
+    {
+        notice->Update(frameTime);
+    }
+    notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                 [](const auto& notice) { return notice->Over(); }),
+                  notices.end());
 }
 
 void StartMeny::MakeStartBox()
@@ -222,6 +289,8 @@ void StartMeny::Cleanup()
     countdownText.reset();
     mice.clear();
     seenX.clear();
+    wasConnected.clear();
+    notices.clear();
 }
 
 // The match needs the room the menu's pictures take on the graphics card; they come back from
@@ -249,6 +318,7 @@ void StartMeny::Update(float frameTime)
     KeepInTheYard();
     CountDown(frameTime);
     WaitForDemo(frameTime);
+    UpdateNotices(frameTime);
     GetEntityManager()->Update(frameTime);
     // The robots' hit and bounce effects run out and go, as in a match.
     GetGuiManager()->Update(frameTime);
@@ -300,8 +370,17 @@ void StartMeny::Join(int mouseNumber)
     Player* robot = static_cast<Player*>(GetEntityManager()->AddEntity(
         LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *scene)));
     joinedPlayers.push_back(robot);
-    robot->ShowAsBot(bots && bots->Steers(robot->mouse));
+    const bool bot = bots && bots->Steers(robot->mouse);
+    robot->ShowAsBot(bot);
     robot->Activate();
+    Announce(bot && robot->mouse ? robot->mouse->name : "Player " + std::to_string(number + 1),
+             robot->position - JoinNameRise -
+                 sf::Vector2f(0.0f, JoinNameRow * static_cast<float>(mouseNumber % 3)),
+             JoinNameSize);
+    if (!bot)
+    {
+        ShowHowToPlayOnce();
+    }
 }
 
 sf::Vector2f StartMeny::SpawnPoint(int mouseNumber)
@@ -438,6 +517,10 @@ void StartMeny::Draw(float frameTime)
     if (botHint)
     {
         window->draw(*botHint);
+    }
+    for (const auto& notice : notices)
+    {
+        notice->Draw(*window);
     }
     window->display();
     // That was the menu's last frame: its pictures go before the next state makes its own.

@@ -4,6 +4,7 @@
 #include "bots/BotBrain.h"
 #include "gui/Backdrop.h"
 #include "gui/Overlay.h"
+#include "gui/PassingWords.h"
 #include "gui/WinsBadge.h"
 #include "state/BaseState.h"
 
@@ -84,6 +85,11 @@ private:
     void ShowBotHint();
     void PlayLastMatch();
     BotYard Yard() const;
+    // Names on screen for a moment what joined or came and went.
+    void Announce(const std::string& words, sf::Vector2f place, unsigned size = 36);
+    void AnnounceControllersComingAndGoing(int firstNew);
+    void ShowHowToPlayOnce();
+    void UpdateNotices(float frameTime);
     void DrawWins();
 
     Overlay foreground;
@@ -101,4 +107,6 @@ private:
     float idleTime = 0.0f;
     Scoreboard* scores;
     std::unique_ptr<WinsBadge> winsBadge;
+    std::vector<bool> wasConnected; // by mouse number, as the last frame found it
+    std::vector<std::unique_ptr<PassingWords>> notices;
 };
