@@ -91,8 +91,9 @@ int main(int argc, char* argv[])
         return watching.Run();
     }
     // The evening's wins, for as long as the game runs.
-    Scoreboard scores(command.firstTo.value_or(
-        Scoreboard::ReadFirstTo(PlayerSettings::ForThisPlayer().Read("Settings.ini"))));
+    const IniFile settings = PlayerSettings::ForThisPlayer().Read("Settings.ini");
+    Scoreboard scores(command.firstTo.value_or(Scoreboard::ReadFirstTo(settings)),
+                      Scoreboard::ReadKeepColours(settings));
     Application game([&scores](BotTeam& bots, const ReplayShelf& shelf)
                      { return std::make_unique<StartMeny>(&bots, &shelf, &scores); },
                      command.window, command.bots);

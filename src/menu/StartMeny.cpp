@@ -4,6 +4,7 @@
 #include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
+#include "gui/PlayerMark.h"
 #include "gui/ReadableText.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
@@ -244,6 +245,16 @@ void StartMeny::ShowHowToPlayOnce()
         HowToPlayPlace, HowToPlayLength, 26, HowToPlayColour));
 }
 
+std::vector<std::string> StartMeny::NoticesShown() const
+{
+    std::vector<std::string> words;
+    for (const auto& notice : notices)
+    {
+        words.push_back(notice->Words());
+    }
+    return words;
+}
+
 void StartMeny::UpdateNotices(float frameTime)
 {
     for (const auto& notice : notices)
@@ -359,13 +370,39 @@ bool StartMeny::MovedSideways(int mouseNumber)
     return moved;
 }
 
-void StartMeny::Join(int mouseNumber)
+bool StartMeny::NumberTaken(int number) const
 {
+    return std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
+                       [number](const Player* p) { return p->playerNumber == number; });
+}
+
+// The lowest free number, unless the controller keeps the one it last played as.
+int StartMeny::NumberFor(int mouseNumber) const
+{
+    if (scores && scores->KeepsColours())
+    {
+        const std::optional<int> kept =
+            scores->LastNumberOf(scores->SeatOf(*inputManager, mouseNumber));
+        if (kept && *kept >= 0 && *kept < PlayerMark::PlayerCount && !NumberTaken(*kept))
+        {
+            return *kept;
+        }
+    }
     int number = 0;
-    while (std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
-                       [number](const Player* p) { return p->playerNumber == number; }))
+    while (NumberTaken(number))
     {
         ++number;
+    }
+    return number;
+}
+
+void StartMeny::Join(int mouseNumber)
+{
+    const int number = NumberFor(mouseNumber);
+    if (scores)
+    {
+        // Whoever rolls in the yard has played: its number is remembered for next time.
+        scores->NoteNumber(scores->SeatOf(*inputManager, mouseNumber), number);
     }
     Player* robot = static_cast<Player*>(GetEntityManager()->AddEntity(
         LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *scene)));

@@ -52,6 +52,8 @@ public:
     // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
+    // The words on screen for a moment (who joined, what was plugged in), oldest first.
+    std::vector<std::string> NoticesShown() const;
     // What the badge over the robot says: its controller's wins; empty without a scoreboard.
     std::string WinsShownOver(const Player& robot) const;
     // Milliseconds the menu has waited with nobody joined.
@@ -78,6 +80,8 @@ private:
     void TakeInNewControllers();
     bool MovedSideways(int mouseNumber);
     void Join(int mouseNumber);
+    bool NumberTaken(int number) const;
+    int NumberFor(int mouseNumber) const;
     void Remove(Player* robot);
     void KeepInTheYard();
     void CountDown(float frameTime);
