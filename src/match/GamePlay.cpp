@@ -369,10 +369,6 @@ void GamePlay::Draw(float)
     {
         return;
     }
-    if (suddenDeath.Begun())
-    {
-        DrawSafeArea(*window);
-    }
     if (countdownRunning)
     {
         ReadableText::Draw(*window, countdownText);
@@ -398,8 +394,13 @@ void GamePlay::Draw(float)
 
 // The safe area is an ellipse: a circle scaled to it, whose wide outline covers the
 // screen beyond it.
-void GamePlay::DrawSafeArea(sf::RenderWindow& window) const
+void GamePlay::DrawSafeArea() const
 {
+    sf::RenderWindow* window = scene.GetWindow();
+    if (!window || !suddenDeath.Begun())
+    {
+        return;
+    }
     const sf::Vector2f safe = suddenDeath.SafeHalfSize();
     const float radius = std::max(safe.x, 1.0f);
     const float squash = std::max(safe.y, 1.0f) / radius;
@@ -411,8 +412,8 @@ void GamePlay::DrawSafeArea(sf::RenderWindow& window) const
     // Far enough to reach every corner of the field whatever the squash.
     unsafe.setOutlineThickness(4000.0f / squash);
     unsafe.setOutlineColor(UnsafeColour);
-    window.draw(unsafe);
+    window->draw(unsafe);
     unsafe.setOutlineThickness(SafeRimWidth);
     unsafe.setOutlineColor(SafeRimColour);
-    window.draw(unsafe);
+    window->draw(unsafe);
 }

@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace sf
-{
-class RenderWindow;
-}
 class Scene;
 class Commentator;
 class Player;
@@ -37,6 +33,9 @@ public:
     void PostEvent(const EventMessage& message) override { queuedEvents.push_back(message); }
     virtual void Update(float frameTime);
     virtual void Draw(float frameTime);
+    // Once sudden death has begun, reddens the platform beyond the safe area, over the
+    // floor and robots and under the marks and bars.
+    void DrawSafeArea() const;
 
     const std::vector<EventMessage>& QueuedEvents() const { return queuedEvents; }
     const std::vector<Player*>& Players() const { return players; }
@@ -84,7 +83,6 @@ private:
     void ShowCountdown();
     void ReadSuddenDeath();
     void StepSuddenDeath(float frameTime);
-    void DrawSafeArea(sf::RenderWindow& window) const;
 
     Scene& scene;
     SecondsClock& clock;

@@ -662,7 +662,7 @@ void PlayState::StepPhase(float frameTime)
     }
 }
 
-// Every robot still in play carries its mark over its sprites.
+// Every robot still in play carries its mark over its sprites and the sudden death's red.
 void PlayState::DrawMarks()
 {
     if (!gamePlay)
@@ -670,6 +670,7 @@ void PlayState::DrawMarks()
         return;
     }
     batch.Flush();
+    gamePlay->DrawSafeArea();
     for (Player* robot : gamePlay->Players())
     {
         if (robot->Has(EntityFlags::Active) && !robot->Has(EntityFlags::NoCollide) &&

@@ -36,7 +36,7 @@ constexpr float NoticeLength = 2500.0f; // milliseconds
 // Robots join 100 apart: their names stand in three rows, so neighbours' never meet.
 const sf::Vector2f JoinNameRise(0.0f, 56.0f);
 constexpr float JoinNameRow = 30.0f;
-constexpr unsigned JoinNameSize = 24;
+constexpr unsigned JoinNameSize = 28;
 const sf::Vector2f NoticePlace(960.0f, 930.0f);
 // Between the title and the fence.
 const sf::Vector2f HowToPlayPlace(960.0f, 246.0f);
@@ -242,7 +242,7 @@ void StartMeny::ShowHowToPlayOnce()
         contentManager->GetFont("tempFont"),
         "Roll: move the mouse   Charge: hold the right button   Turret: left button   "
         "Fire: two quick flicks",
-        HowToPlayPlace, HowToPlayLength, 26, HowToPlayColour));
+        HowToPlayPlace, HowToPlayLength, 30, HowToPlayColour));
 }
 
 std::vector<std::string> StartMeny::NoticesShown() const
