@@ -7,6 +7,7 @@
 #include "gui/GuiText.h"
 #include "gui/HealthBar.h"
 #include "gui/ReadableText.h"
+#include "input/ControllerWatch.h"
 #include "input/InputManager.h"
 #include "match/Commentator.h"
 #include "match/GamePlay.h"
@@ -40,6 +41,9 @@ const sf::Vector2f HintPlace(960.0f, 40.0f);
 const sf::Vector2f StandingsPlace(960.0f, 570.0f);
 const sf::Color StandingsHeading(240, 240, 250);
 constexpr unsigned int HintSize = 30;
+// Controllers coming and going are named over the foot of the platform for a moment.
+const sf::Vector2f NoticePlace(960.0f, 890.0f);
+constexpr float NoticeLength = 2500.0f; // milliseconds
 
 // `last` moved on by what a total did between `from` and `to`, wrapping as the totals do.
 int WrappingShift(int last, int to, int from)
@@ -79,6 +83,11 @@ PlayState::~PlayState()
 
 void PlayState::Init()
 {
+    notices = NoticeBoard(contentManager->GetFont("tempFont"));
+    if (!replay)
+    {
+        controllerWatch = std::make_unique<ControllerWatch>(Controllers());
+    }
     // Without the music the match is silent, nothing more.
     if (music.OpenFromFile("Content/Music/PlayState.wav"))
     {
@@ -550,6 +559,8 @@ void PlayState::Cleanup()
         bots->DismissDemoBots();
     }
     hint.reset();
+    controllerWatch.reset();
+    notices = NoticeBoard();
     scene->SetEventSink(nullptr);
     gamePlay.reset();
     spawner.reset();
@@ -569,6 +580,8 @@ void PlayState::Update(float frameTime)
         frameTime = replay->NextStepTime();
     }
     Controllers().Update();
+    AnnounceControllersComingAndGoing();
+    notices.Update(frameTime);
     const bool stepRuns = WatchThePause(frameTime);
     KeepMusicVolume();
     if (!stepRuns)
@@ -594,6 +607,23 @@ void PlayState::Update(float frameTime)
         bots->Think(frameTime);
     }
     CheckStep();
+}
+
+// A controller plugged in or pulled out during a match is named at the foot of the screen.
+void PlayState::AnnounceControllersComingAndGoing()
+{
+    if (!controllerWatch)
+    {
+        return;
+    }
+    for (const ControllerWatch::Change& change : controllerWatch->Look(Controllers()))
+    {
+        if (!bots || !bots->Steers(Controllers().GetMouse(change.controller)))
+        {
+            notices.Add((change.arrived ? "Connected: " : "Disconnected: ") + change.name,
+                        NoticePlace, NoticeLength, 32);
+        }
+    }
 }
 
 void PlayState::HandleEvent(const sf::Event& event)
@@ -729,6 +759,7 @@ void PlayState::Draw(float frameTime)
     {
         pauseScreen->Draw(*window, pause.SecondsLeft());
     }
+    notices.Draw(*window);
     if (hint)
     {
         hint->Draw(frameTime);

@@ -3,6 +3,7 @@
 #include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
+#include "gui/NoticeBoard.h"
 #include "gui/PauseScreen.h"
 #include "gui/StandingsLine.h"
 #include "input/MouseState.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class BotTeam;
+class ControllerWatch;
 class InputManager;
 class MatchReplay;
 class ReplayRecorder;
@@ -61,6 +63,8 @@ public:
     bool OwnsEscape() const override { return replay != nullptr; }
     bool IsDemo() const { return demo; }
     GamePlay* GetGamePlay() const { return gamePlay.get(); }
+    // The words on screen for a moment: controllers plugged in or pulled out.
+    std::vector<std::string> NoticesShown() const { return notices.Shown(); }
 
     MatchPhase Phase() const { return phase; }
     float PhaseTimer() const { return phaseTimer; }
@@ -91,6 +95,7 @@ private:
     void Leave();
     void StartPlayers();
     void DrawMarks();
+    void AnnounceControllersComingAndGoing();
     int ControllerOf(const Player& robot) const;
     // The match is decided: the scoreboard counts it and the standings show it.
     void CountTheMatch();
@@ -143,4 +148,6 @@ private:
     MatchPause pause;
     std::vector<sf::Vector2i> stoodStillAt; // by robot: its controller's totals at the pause
     std::unique_ptr<PauseScreen> pauseScreen;
+    std::unique_ptr<ControllerWatch> controllerWatch; // while a match is played, not replayed
+    NoticeBoard notices;
 };

@@ -6,6 +6,7 @@
 #include "gui/GuiText.h"
 #include "gui/PlayerMark.h"
 #include "gui/ReadableText.h"
+#include "input/ControllerWatch.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/MatchReplay.h"
@@ -93,8 +94,9 @@ void StartMeny::Init()
     {
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(mice.back()->x);
-        wasConnected.push_back(mice.back()->connected);
     }
+    controllerWatch = std::make_unique<ControllerWatch>(*inputManager);
+    notices = NoticeBoard(contentManager->GetFont("tempFont"));
     idleTime = 0.0f;
     if (bots)
     {
@@ -195,38 +197,35 @@ void StartMeny::PlayLastMatch()
 // sideways push since they arrived joins them.
 void StartMeny::TakeInNewControllers()
 {
-    const int firstNew = static_cast<int>(mice.size());
-    for (int n = firstNew; n < inputManager->GetMouseCount(); ++n)
+    for (int n = static_cast<int>(mice.size()); n < inputManager->GetMouseCount(); ++n)
     {
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(0);
     }
-    AnnounceControllersComingAndGoing(firstNew);
+    AnnounceControllersComingAndGoing();
 }
 
-// The terminal is not where players look: a controller plugged in or pulled out is named
-// in the yard. Bots come and go by the keys, which say so themselves.
-void StartMeny::AnnounceControllersComingAndGoing(int firstNew)
+// A controller plugged in or pulled out is named under the yard. Bots come and go by the
+// keys, which say so themselves.
+void StartMeny::AnnounceControllersComingAndGoing()
 {
-    wasConnected.resize(mice.size(), false);
-    for (std::size_t n = 0; n < mice.size(); ++n)
+    if (!controllerWatch)
     {
-        const MouseState& mouse = *mice[n];
-        const bool bot = bots && bots->Steers(&mouse);
-        const bool arrived = static_cast<int>(n) >= firstNew && mouse.connected;
-        const bool left = wasConnected[n] && !mouse.connected;
-        if (!bot && (arrived || left))
+        return;
+    }
+    for (const ControllerWatch::Change& change : controllerWatch->Look(*inputManager))
+    {
+        if (!bots || !bots->Steers(inputManager->GetMouse(change.controller)))
         {
-            Announce((arrived ? "Connected: " : "Disconnected: ") + mouse.name, NoticePlace, 32);
+            Announce((change.arrived ? "Connected: " : "Disconnected: ") + change.name, NoticePlace,
+                     32);
         }
-        wasConnected[n] = mouse.connected;
     }
 }
 
 void StartMeny::Announce(const std::string& words, sf::Vector2f place, unsigned size)
 {
-    notices.push_back(std::make_unique<PassingWords>(contentManager->GetFont("tempFont"), words,
-                                                     place, NoticeLength, size));
+    notices.Add(words, place, NoticeLength, size);
 }
 
 // The first time someone joins in a run of the game, the yard says how a robot is driven.
@@ -238,32 +237,9 @@ void StartMeny::ShowHowToPlayOnce()
         return;
     }
     shown = true;
-    notices.push_back(std::make_unique<PassingWords>(
-        contentManager->GetFont("tempFont"),
-        "Roll: move the mouse   Charge: hold the right button   Turret: left button   "
-        "Fire: two quick flicks",
-        HowToPlayPlace, HowToPlayLength, 30, HowToPlayColour));
-}
-
-std::vector<std::string> StartMeny::NoticesShown() const
-{
-    std::vector<std::string> words;
-    for (const auto& notice : notices)
-    {
-        words.push_back(notice->Words());
-    }
-    return words;
-}
-
-void StartMeny::UpdateNotices(float frameTime)
-{
-    for (const auto& notice : notices)
-    {
-        notice->Update(frameTime);
-    }
-    notices.erase(std::remove_if(notices.begin(), notices.end(),
-                                 [](const auto& notice) { return notice->Over(); }),
-                  notices.end());
+    notices.Add("Roll: move the mouse   Charge: hold the right button   Turret: left button   "
+                "Fire: two quick flicks",
+                HowToPlayPlace, HowToPlayLength, 30, HowToPlayColour);
 }
 
 void StartMeny::MakeStartBox()
@@ -300,8 +276,8 @@ void StartMeny::Cleanup()
     countdownText.reset();
     mice.clear();
     seenX.clear();
-    wasConnected.clear();
-    notices.clear();
+    controllerWatch.reset();
+    notices = NoticeBoard();
 }
 
 // The match needs the room the menu's pictures take on the graphics card; they come back from
@@ -329,7 +305,7 @@ void StartMeny::Update(float frameTime)
     KeepInTheYard();
     CountDown(frameTime);
     WaitForDemo(frameTime);
-    UpdateNotices(frameTime);
+    notices.Update(frameTime);
     GetEntityManager()->Update(frameTime);
     // The robots' hit and bounce effects run out and go, as in a match.
     GetGuiManager()->Update(frameTime);
@@ -555,10 +531,7 @@ void StartMeny::Draw(float frameTime)
     {
         window->draw(*botHint);
     }
-    for (const auto& notice : notices)
-    {
-        notice->Draw(*window);
-    }
+    notices.Draw(*window);
     window->display();
     // That was the menu's last frame: its pictures go before the next state makes its own.
     if (stateManager->HasPendingState())

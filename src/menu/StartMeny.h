@@ -3,8 +3,8 @@
 #include "Core/GameMusic.h"
 #include "bots/BotBrain.h"
 #include "gui/Backdrop.h"
+#include "gui/NoticeBoard.h"
 #include "gui/Overlay.h"
-#include "gui/PassingWords.h"
 #include "gui/WinsBadge.h"
 #include "state/BaseState.h"
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 class BotTeam;
+class ControllerWatch;
 class GuiText;
 class ReplayShelf;
 class Scoreboard;
@@ -53,7 +54,7 @@ public:
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
     // The words on screen for a moment (who joined, what was plugged in), oldest first.
-    std::vector<std::string> NoticesShown() const;
+    std::vector<std::string> NoticesShown() const { return notices.Shown(); }
     // What the badge over the robot says: its controller's wins; empty without a scoreboard.
     std::string WinsShownOver(const Player& robot) const;
     // Milliseconds the menu has waited with nobody joined.
@@ -91,9 +92,8 @@ private:
     BotYard Yard() const;
     // Names on screen for a moment what joined or came and went.
     void Announce(const std::string& words, sf::Vector2f place, unsigned size = 36);
-    void AnnounceControllersComingAndGoing(int firstNew);
+    void AnnounceControllersComingAndGoing();
     void ShowHowToPlayOnce();
-    void UpdateNotices(float frameTime);
     void DrawWins();
 
     Overlay foreground;
@@ -111,6 +111,6 @@ private:
     float idleTime = 0.0f;
     Scoreboard* scores;
     std::unique_ptr<WinsBadge> winsBadge;
-    std::vector<bool> wasConnected; // by mouse number, as the last frame found it
-    std::vector<std::unique_ptr<PassingWords>> notices;
+    std::unique_ptr<ControllerWatch> controllerWatch; // from Init to Cleanup
+    NoticeBoard notices;
 };
