@@ -381,14 +381,11 @@ void GamePlay::Draw(float)
     {
         ReadableText::Draw(*window, seriesText);
     }
-    if (suddenDeath.Begun())
+    if (suddenDeath.Begun() && suddenDeathShown < SuddenDeathWordsLength && !won)
     {
-        if (suddenDeathShown < SuddenDeathWordsLength && !won)
-        {
-            ReadableText::Outline(suddenDeathText);
-            ReadableText::CentreAcross(suddenDeathText, SuddenDeathPlace);
-            ReadableText::Draw(*window, suddenDeathText);
-        }
+        ReadableText::Outline(suddenDeathText);
+        ReadableText::CentreAcross(suddenDeathText, SuddenDeathPlace);
+        ReadableText::Draw(*window, suddenDeathText);
     }
 }
 

@@ -152,7 +152,6 @@ void Player::TakeFromCore()
     energy = core.energy;
 }
 
-// The bar reads the energy when the GUI updates, after every touch of the frame.
 void Player::ShowAsBot(bool bot)
 {
     energyShown->bot = bot;
@@ -180,6 +179,7 @@ void Player::DrawMark(sf::RenderTarget& target)
     }
 }
 
+// The bar reads the energy when the GUI updates, after every touch of the frame.
 void Player::ShowEnergy()
 {
     energyShown->energy = energy;

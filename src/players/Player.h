@@ -71,7 +71,7 @@ public:
     // The robot's mark over its middle, on ball and turret alike; nothing without a mark.
     void DrawMark(sf::RenderTarget& target);
     const PlayerMark* GetMark() const { return mark.get(); }
-    // Gives the robot its mark, in `font` (not owned, may be none).
+    // The mark drawn over the robot from now on; none draws nothing.
     void SetMark(std::unique_ptr<PlayerMark> newMark);
 
     Robot core; // the rules: settings, form, motion and energy
