@@ -502,3 +502,26 @@ TEST_F(MenuTest, AJoiningRobotsPlayerAndAControllerComingOrGoingAreNamedOnScreen
     }
     EXPECT_TRUE(menu.NoticesShown().empty());
 }
+
+// How to play is said once a run of the game: whoever joins a later menu is not told again.
+TEST_F(MenuTest, HowToPlayIsShownOnceARun)
+{
+    const auto howToPlay = [](const StartMeny& shown)
+    {
+        const std::vector<std::string> words = shown.NoticesShown();
+        return std::count_if(
+            words.begin(), words.end(),
+            [](const std::string& notice)
+            { return notice.find("Charge: hold the right button") != std::string::npos; });
+    };
+    Sideways(0);
+    menu.Update(10.0f);
+    EXPECT_LE(howToPlay(menu), 1);
+    StartMeny later;
+    later.Initialize(&manager, &window, &content, &input);
+    Sideways(1);
+    later.Update(10.0f);
+    ASSERT_EQ(later.JoinedPlayers().size(), 1u);
+    EXPECT_EQ(howToPlay(later), 0);
+    later.Shutdown();
+}
