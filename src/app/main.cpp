@@ -93,10 +93,10 @@ int main(int argc, char* argv[])
         return watching.Run();
     }
     // The evening's wins, for as long as the game runs.
-    Scoreboard scores(command.firstTo.value_or(
-        Scoreboard::ReadFirstTo(PlayerSettings::ForThisPlayer().Read("Settings.ini"))));
-    // The arena of the next match, chosen in the menu's yard or moved on after each match.
     const IniFile settings = PlayerSettings::ForThisPlayer().Read("Settings.ini");
+    Scoreboard scores(command.firstTo.value_or(Scoreboard::ReadFirstTo(settings)),
+                      Scoreboard::ReadKeepColours(settings));
+    // The arena of the next match, chosen in the menu's yard or moved on after each match.
     ArenaChoice arenas(IniFile("Config/Gameplay.ini"), ArenaChoice::ReadRotate(settings));
     Application game([&scores, &arenas](BotTeam& bots, const ReplayShelf& shelf)
                      { return std::make_unique<StartMeny>(&bots, &shelf, &scores, &arenas); },

@@ -4,7 +4,9 @@
 #include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "Core/SpriteAnimation.h"
+#include "Core/SpriteBatch.h"
 
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,6 +16,13 @@ namespace
 // No screen is near a million pixels wide: a longer bar looks no different, and the cap
 // keeps every edge of an overfull bar within the range of pixel coordinates.
 constexpr double LongestBar = 1.0e6;
+// The label beside the frame: big enough to read on a screen of 800 x 450, where it
+// is drawn at 5/12 of its size.
+constexpr float MarkSize = 34.0f;
+constexpr unsigned NameSize = 28;
+constexpr float FrameHeight = 52.0f;
+constexpr float LabelGap = 8.0f;
+const sf::Color NameColour(245, 245, 250);
 
 sf::Sprite* SpriteOf(const std::unique_ptr<SpriteAnimation>& part)
 {
@@ -71,6 +80,76 @@ void HealthBar::Draw(float)
             part->Draw();
         }
     }
+    DrawLabel();
+}
+
+void HealthBar::ShowPlayer(int playerNumber, const std::string& playerName, const sf::Font* font,
+                           sf::RenderTarget* into)
+{
+    mark = std::make_unique<PlayerMark>(playerNumber, false, font);
+    name = playerName;
+    target = into;
+    if (font)
+    {
+        label.setFont(*font);
+    }
+    label.setCharacterSize(NameSize);
+    label.setStyle(sf::Text::Bold);
+    label.setFillColor(NameColour);
+    label.setOutlineColor(sf::Color(0, 0, 0, 220));
+    label.setOutlineThickness(2.0f);
+}
+
+std::string HealthBar::LabelWords() const
+{
+    if (!mark)
+    {
+        return "";
+    }
+    const EnergyReading shown = reading ? *reading : EnergyReading();
+    const float beyond = shown.energy - static_cast<float>(shown.maxEnergy);
+    // Whole points of weight: a charged robot gains many, and the bar only runs so far.
+    if (beyond >= 1.0f && beyond < 1.0e9f)
+    {
+        return name + " +" + std::to_string(static_cast<long long>(beyond));
+    }
+    return name;
+}
+
+// The mark at the bar's outer end, the words after it; under a bar at the top of the
+// screen, over one at the bottom.
+void HealthBar::DrawLabel()
+{
+    if (!mark || !target)
+    {
+        return;
+    }
+    if (SpriteBatch* batch = SpriteBatch::OpenFor(target))
+    {
+        batch->Flush();
+    }
+    const bool top = position.y < 540.0f;
+    const float middleY = top ? position.y + FrameHeight + LabelGap + MarkSize * 0.5f
+                              : position.y - LabelGap - MarkSize * 0.5f;
+    // A bar that keeps its right end has its label end there too, within the screen.
+    const float frameWidth = GetFrame() && !GetFrame()->GetFrameRects().empty()
+                                 ? static_cast<float>(GetFrame()->GetFrameRects()[0].width)
+                                 : 0.0f;
+    const float markX = shrinkLeft ? position.x + MarkSize * 0.5f + 6.0f
+                                   : position.x + frameWidth - MarkSize * 0.5f - 6.0f;
+    mark->SetBot(reading && reading->bot);
+    mark->Draw(*target, sf::Vector2f(markX, middleY), MarkSize);
+    if (!label.getFont())
+    {
+        return;
+    }
+    label.setString(LabelWords());
+    const sf::FloatRect words = label.getLocalBounds();
+    const float gap = MarkSize * 0.5f + 14.0f;
+    label.setOrigin(shrinkLeft ? words.left : words.left + words.width,
+                    words.top + words.height * 0.5f);
+    label.setPosition(std::round(shrinkLeft ? markX + gap : markX - gap), std::round(middleY));
+    target->draw(label);
 }
 
 double HealthBar::EnergyWidth() const

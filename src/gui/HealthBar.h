@@ -2,7 +2,9 @@
 
 #include "Core/IniFile.h"
 #include "gui/GuiElement.h"
+#include "gui/PlayerMark.h"
 
+#include <SFML/Graphics/Text.hpp>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,7 @@ struct EnergyReading
 {
     float energy = 0.0f;
     int maxEnergy = 10;
+    bool bot = false; // a computer player steers the robot
 };
 
 // A player's energy as a bar at a fixed place on the screen: background, the bar cut to
@@ -40,6 +43,14 @@ public:
     // a robot gives the bar its own. Shared, so that neither outlives the other's reading.
     void ShowReading(std::shared_ptr<const EnergyReading> shown) { reading = std::move(shown); }
     const std::shared_ptr<const EnergyReading>& GetReading() const { return reading; }
+    // Names the bar's player by its mark and name, drawn into `target` (not owned) in `font`
+    // (not owned, may be none), on the side of the frame that faces the arena's middle.
+    void ShowPlayer(int playerNumber, const std::string& name, const sf::Font* font,
+                    sf::RenderTarget* target);
+    // The name and, above full energy, the weight beyond it ("Green +12"); empty before
+    // ShowPlayer.
+    std::string LabelWords() const;
+    const PlayerMark* GetMark() const { return mark.get(); }
 
     int fullWidth = 0; // the bar frame's width in pixels when the bar was made
     bool shrinkLeft = false;
@@ -58,6 +69,12 @@ private:
     // The bar's share of its full width for the robot's energy, in pixels.
     double EnergyWidth() const;
     void CutBarToEnergy();
+    void DrawLabel();
+
+    std::unique_ptr<PlayerMark> mark; // none before ShowPlayer
+    std::string name;
+    sf::Text label;
+    sf::RenderTarget* target = nullptr; // where the label is drawn; not owned
 
     std::shared_ptr<const EnergyReading> reading; // none: the bar shows none of ten
     Parts parts;

@@ -1,6 +1,8 @@
 #include "match/GamePlay.h"
 
 #include "Core/ContentManager.h"
+#include "Core/DefinitionFiles.h"
+#include "Core/IniFile.h"
 #include "Core/SaturatingInt.h"
 #include "gui/ReadableText.h"
 #include "match/Commentator.h"
@@ -9,6 +11,7 @@
 #include "world/EntityManager.h"
 #include "world/Scene.h"
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,18 @@ const sf::Color SeriesColour(255, 214, 64, 255);
 constexpr int CountdownLength = 5000;      // milliseconds
 constexpr int QuietSpellLength = 15000;    // milliseconds without an event
 constexpr float DamagePauseLength = 15000; // milliseconds between two hit comments
+// The words that say the platform has begun to shrink, and how long they stay.
+const sf::Vector2f SuddenDeathPlace(960.0f, 200.0f);
+const sf::Color SuddenDeathColour(235, 40, 30, 255);
+constexpr float SuddenDeathWordsLength = 3000.0f; // milliseconds
+// Where the platform is no longer safe: darkened red, with a bright rim at its edge.
+const sf::Color UnsafeColour(150, 0, 0, 110);
+const sf::Color SafeRimColour(255, 90, 40, 230);
+constexpr float SafeRimWidth = 6.0f;
+// The field the safe area starts from, as "Config/Gameplay.ini" describes it, when it
+// does not say.
+constexpr float DefaultFieldWidth = 1520.0f;
+constexpr float DefaultFieldHeight = 840.0f;
 
 // The time counts are whole milliseconds: the frame time is added and the sum truncated.
 // A sum beyond int saturates, and a frame time that is not a number changes nothing.
@@ -62,7 +77,7 @@ GamePlay::GamePlay(Scene& arena, SecondsClock& secondsClock) : scene(arena), clo
     const ContentManager* content = scene.GetContentManager();
     // Without the font both texts stay fontless and draw nothing.
     const sf::Font* font = content ? content->GetFont("tempFont") : nullptr;
-    for (sf::Text* text : {&countdownText, &victoryText, &seriesText})
+    for (sf::Text* text : {&countdownText, &victoryText, &seriesText, &suddenDeathText})
     {
         if (font)
         {
@@ -74,6 +89,9 @@ GamePlay::GamePlay(Scene& arena, SecondsClock& secondsClock) : scene(arena), clo
     victoryText.setString("Player is victorious");
     seriesText.setCharacterSize(64);
     seriesText.setFillColor(SeriesColour);
+    suddenDeathText.setString("Sudden death!");
+    suddenDeathText.setCharacterSize(72);
+    suddenDeathText.setFillColor(SuddenDeathColour);
 }
 
 GamePlay::~GamePlay() = default;
@@ -106,6 +124,19 @@ void GamePlay::Init()
     damagePause = false;
     commentator = std::make_unique<Commentator>(content, clock);
     commentator->Load("Config/CommentatorSounds.ini");
+    ReadSuddenDeath();
+}
+
+// "[Match] SuddenDeath" is seconds of play; the safe area starts as the arena's field.
+void GamePlay::ReadSuddenDeath()
+{
+    IniFile file = DefinitionFiles::Read("Config/Gameplay.ini");
+    const float seconds = ReadFloat(file.Section("Match").Value("SuddenDeath")).value_or(0.0f);
+    IniSection& level = file.Section(arenaSection);
+    const sf::Vector2f field(ReadFloat(level.Value("FieldSizeX")).value_or(DefaultFieldWidth),
+                             ReadFloat(level.Value("FieldSizeY")).value_or(DefaultFieldHeight));
+    suddenDeath = SuddenDeath(seconds * 1000.0f, fieldMiddle, field * 0.5f);
+    suddenDeathShown = 0.0f;
 }
 
 void GamePlay::Update(float frameTime)
@@ -123,6 +154,36 @@ void GamePlay::Update(float frameTime)
     {
         CheckVictory();
         CountDamagePause(frameTime);
+        if (!won && robotsEntered)
+        {
+            StepSuddenDeath(frameTime);
+        }
+    }
+}
+
+// Robots left outside the safe area fall as if into the death zone; the victory check of
+// the next updates sees them drop out once their explosions have finished.
+void GamePlay::StepSuddenDeath(float frameTime)
+{
+    const bool begunBefore = suddenDeath.Begun();
+    suddenDeath.Advance(frameTime);
+    if (!suddenDeath.Begun())
+    {
+        return;
+    }
+    if (!begunBefore && commentator)
+    {
+        // Everyone has to hear that the edge is coming.
+        commentator->Hush();
+        commentator->Play("SuddenDeath", -1);
+    }
+    suddenDeathShown += frameTime;
+    for (Player* robot : players)
+    {
+        if (robot && InPlay(*robot) && robot->energy > 0.0f && !suddenDeath.Safe(robot->position))
+        {
+            robot->FallOffThePlatform();
+        }
     }
 }
 
@@ -320,4 +381,36 @@ void GamePlay::Draw(float)
     {
         ReadableText::Draw(*window, seriesText);
     }
+    if (suddenDeath.Begun() && suddenDeathShown < SuddenDeathWordsLength && !won)
+    {
+        ReadableText::Outline(suddenDeathText);
+        ReadableText::CentreAcross(suddenDeathText, SuddenDeathPlace);
+        ReadableText::Draw(*window, suddenDeathText);
+    }
+}
+
+// The safe area is an ellipse: a circle scaled to it, whose wide outline covers the
+// screen beyond it.
+void GamePlay::DrawSafeArea() const
+{
+    sf::RenderWindow* window = scene.GetWindow();
+    if (!window || !suddenDeath.Begun())
+    {
+        return;
+    }
+    const sf::Vector2f safe = suddenDeath.SafeHalfSize();
+    const float radius = std::max(safe.x, 1.0f);
+    const float squash = std::max(safe.y, 1.0f) / radius;
+    sf::CircleShape unsafe(radius, 90);
+    unsafe.setOrigin(radius, radius);
+    unsafe.setScale(1.0f, squash);
+    unsafe.setPosition(suddenDeath.Middle());
+    unsafe.setFillColor(sf::Color::Transparent);
+    // Far enough to reach every corner of the field whatever the squash.
+    unsafe.setOutlineThickness(4000.0f / squash);
+    unsafe.setOutlineColor(UnsafeColour);
+    window->draw(unsafe);
+    unsafe.setOutlineThickness(SafeRimWidth);
+    unsafe.setOutlineColor(SafeRimColour);
+    window->draw(unsafe);
 }

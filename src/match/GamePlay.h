@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/SecondsClock.h"
+#include "match/SuddenDeath.h"
 #include "world/EventSink.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -32,6 +33,9 @@ public:
     void PostEvent(const EventMessage& message) override { queuedEvents.push_back(message); }
     virtual void Update(float frameTime);
     virtual void Draw(float frameTime);
+    // Once sudden death has begun, reddens the platform beyond the safe area, over the
+    // floor and robots and under the marks and bars.
+    void DrawSafeArea() const;
 
     const std::vector<EventMessage>& QueuedEvents() const { return queuedEvents; }
     const std::vector<Player*>& Players() const { return players; }
@@ -44,10 +48,14 @@ public:
     // robots the victory text names in black, their own.
     static sf::Color ScoreColour(const std::string& victoryName);
     Commentator* GetCommentator() const { return commentator.get(); }
+    // The shrinking of the platform a long match ends with; read from "Config/Gameplay.ini"
+    // by Init, never before.
+    const SuddenDeath& GetSuddenDeath() const { return suddenDeath; }
 
     sf::Text countdownText;
     sf::Text victoryText;
     sf::Text seriesText;
+    sf::Text suddenDeathText;
     bool seriesWon = false;
     int countdown = 5000; // milliseconds
     bool won = false;
@@ -57,7 +65,8 @@ public:
     sf::Vector2f fieldMiddle;
     sf::Vector2i spawnPoint;
     std::string deathZoneImage = "arena_01_collision"; // the arena's mask, an image alias
-    int inactivityTime = 0;                            // milliseconds since the last handled event
+    std::string arenaSection = "Level1"; // the level file's section of the arena played on
+    int inactivityTime = 0;              // milliseconds since the last handled event
     bool damagePause = false;
     float damagePauseTime = 0.0f;
 
@@ -74,6 +83,8 @@ private:
     void AnnounceWinner(const Player& winner);
     void AnnounceDraw();
     void ShowCountdown();
+    void ReadSuddenDeath();
+    void StepSuddenDeath(float frameTime);
 
     Scene& scene;
     SecondsClock& clock;
@@ -82,4 +93,6 @@ private:
     std::vector<EventMessage> queuedEvents;
     std::unique_ptr<Commentator> commentator;
     const Player* winner = nullptr; // one of `players`
+    SuddenDeath suddenDeath{0.0f, {}, {}};
+    float suddenDeathShown = 0.0f; // milliseconds its words have been on screen
 };

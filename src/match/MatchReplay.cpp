@@ -52,6 +52,7 @@ std::vector<std::unique_ptr<Player>> MatchReplay::MakeRobots(Scene& scene) const
         auto robot = LoadPlayer(0, entry.playerNumber, entry.controller,
                                 sf::Vector2f(start.x, start.y), scene);
         robot->mouse = controllers->GetMouse(entry.controller);
+        robot->ShowAsBot(entry.bot);
         robot->lastMouseX = -start.pendingX;
         robot->lastMouseY = -start.pendingY;
         robot->flags = start.flags;

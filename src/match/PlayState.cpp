@@ -7,6 +7,7 @@
 #include "gui/GuiText.h"
 #include "gui/HealthBar.h"
 #include "gui/ReadableText.h"
+#include "input/ControllerWatch.h"
 #include "input/InputManager.h"
 #include "match/ArenaChoice.h"
 #include "match/Commentator.h"
@@ -41,6 +42,9 @@ const sf::Vector2f HintPlace(960.0f, 40.0f);
 const sf::Vector2f StandingsPlace(960.0f, 570.0f);
 const sf::Color StandingsHeading(240, 240, 250);
 constexpr unsigned int HintSize = 30;
+// Controllers coming and going are named over the foot of the platform for a moment.
+const sf::Vector2f NoticePlace(960.0f, 890.0f);
+constexpr float NoticeLength = 2500.0f; // milliseconds
 
 // `last` moved on by what a total did between `from` and `to`, wrapping as the totals do.
 int WrappingShift(int last, int to, int from)
@@ -81,6 +85,11 @@ PlayState::~PlayState()
 
 void PlayState::Init()
 {
+    notices = NoticeBoard(contentManager->GetFont("tempFont"));
+    if (!replay)
+    {
+        controllerWatch = std::make_unique<ControllerWatch>(Controllers());
+    }
     // Without the music the match is silent, nothing more.
     if (music.OpenFromFile("Content/Music/PlayState.wav"))
     {
@@ -99,6 +108,7 @@ void PlayState::Init()
     {
         gamePlay = std::make_unique<GamePlay>(*scene, MatchClock());
         gamePlay->deathZoneImage = level.deathZone;
+        gamePlay->arenaSection = level.arena;
     }
     catch (const std::exception&)
     {
@@ -570,6 +580,8 @@ void PlayState::Cleanup()
         bots->DismissDemoBots();
     }
     hint.reset();
+    controllerWatch.reset();
+    notices = NoticeBoard();
     scene->SetEventSink(nullptr);
     gamePlay.reset();
     spawner.reset();
@@ -589,6 +601,8 @@ void PlayState::Update(float frameTime)
         frameTime = replay->NextStepTime();
     }
     Controllers().Update();
+    AnnounceControllersComingAndGoing();
+    notices.Update(frameTime);
     const bool stepRuns = WatchThePause(frameTime);
     KeepMusicVolume();
     if (!stepRuns)
@@ -614,6 +628,23 @@ void PlayState::Update(float frameTime)
         bots->Think(frameTime);
     }
     CheckStep();
+}
+
+// A controller plugged in or pulled out during a match is named at the foot of the screen.
+void PlayState::AnnounceControllersComingAndGoing()
+{
+    if (!controllerWatch)
+    {
+        return;
+    }
+    for (const ControllerWatch::Change& change : controllerWatch->Look(Controllers()))
+    {
+        if (!bots || !bots->Steers(Controllers().GetMouse(change.controller)))
+        {
+            notices.Add((change.arrived ? "Connected: " : "Disconnected: ") + change.name,
+                        NoticePlace, NoticeLength, 32);
+        }
+    }
 }
 
 void PlayState::HandleEvent(const sf::Event& event)
@@ -686,6 +717,25 @@ void PlayState::StepPhase(float frameTime)
     }
 }
 
+// Every robot still in play carries its mark over its sprites and the sudden death's red.
+void PlayState::DrawMarks()
+{
+    if (!gamePlay)
+    {
+        return;
+    }
+    batch.Flush();
+    gamePlay->DrawSafeArea();
+    for (Player* robot : gamePlay->Players())
+    {
+        if (robot->Has(EntityFlags::Active) && !robot->Has(EntityFlags::NoCollide) &&
+            robot->core.playerState != PlayerState::Exploding)
+        {
+            robot->DrawMark(*window);
+        }
+    }
+}
+
 void PlayState::StartPlayers()
 {
     const std::vector<Player*>& robots = gamePlay->Players();
@@ -722,6 +772,7 @@ void PlayState::Draw(float frameTime)
         }
     }
     GetEntityManager()->Draw(frameTime);
+    DrawMarks();
     GetGuiManager()->Draw(frameTime);
     batch.Close();
     if (gamePlay)
@@ -736,6 +787,7 @@ void PlayState::Draw(float frameTime)
     {
         pauseScreen->Draw(*window, pause.SecondsLeft());
     }
+    notices.Draw(*window);
     if (hint)
     {
         hint->Draw(frameTime);

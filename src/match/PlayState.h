@@ -3,6 +3,7 @@
 #include "Core/GameMusic.h"
 #include "Core/SpriteBatch.h"
 #include "gui/Backdrop.h"
+#include "gui/NoticeBoard.h"
 #include "gui/PauseScreen.h"
 #include "gui/StandingsLine.h"
 #include "input/MouseState.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class BotTeam;
+class ControllerWatch;
 class InputManager;
 class MatchReplay;
 class ReplayRecorder;
@@ -63,6 +65,8 @@ public:
     bool OwnsEscape() const override { return replay != nullptr; }
     bool IsDemo() const { return demo; }
     GamePlay* GetGamePlay() const { return gamePlay.get(); }
+    // The words on screen for a moment: controllers plugged in or pulled out.
+    std::vector<std::string> NoticesShown() const { return notices.Shown(); }
 
     // The section of the level file the match is played on.
     const std::string& Arena() const { return arena; }
@@ -94,6 +98,8 @@ private:
     // The match is over: on to the start menu, or out of a replay.
     void Leave();
     void StartPlayers();
+    void DrawMarks();
+    void AnnounceControllersComingAndGoing();
     int ControllerOf(const Player& robot) const;
     // The match is decided: the scoreboard counts it and the standings show it.
     void CountTheMatch();
@@ -148,6 +154,8 @@ private:
     std::vector<sf::Vector2i> stoodStillAt; // by robot: its controller's totals at the pause
     std::unique_ptr<PauseScreen> pauseScreen;
     ArenaChoice* arenas = nullptr;
-    std::string arena;                  // the section it is played on, once known
-    std::string arenaPicture = "Arena"; // its floor's image alias
+    std::string arena;                                // the section it is played on, once known
+    std::string arenaPicture = "Arena";               // its floor's image alias
+    std::unique_ptr<ControllerWatch> controllerWatch; // while a match is played, not replayed
+    NoticeBoard notices;
 };

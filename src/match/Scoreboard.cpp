@@ -5,7 +5,32 @@
 
 #include <algorithm>
 
-Scoreboard::Scoreboard(int limit) : firstTo(std::clamp(limit, 0, MostWins)) {}
+Scoreboard::Scoreboard(int limit, bool keep)
+    : firstTo(std::clamp(limit, 0, MostWins)), keepColours(keep)
+{
+}
+
+bool Scoreboard::ReadKeepColours(IniFile settings)
+{
+    return settings.Section("Series").Value("KeepColours") == "1";
+}
+
+std::optional<int> Scoreboard::LastNumberOf(int seat) const
+{
+    if (seat < 0 || static_cast<std::size_t>(seat) >= seats.size())
+    {
+        return std::nullopt;
+    }
+    return seats[static_cast<std::size_t>(seat)].lastNumber;
+}
+
+void Scoreboard::NoteNumber(int seat, int playerNumber)
+{
+    if (seat >= 0 && static_cast<std::size_t>(seat) < seats.size())
+    {
+        seats[static_cast<std::size_t>(seat)].lastNumber = playerNumber;
+    }
+}
 
 int Scoreboard::ReadFirstTo(IniFile settings)
 {
@@ -48,7 +73,7 @@ int Scoreboard::SeatOf(const InputManager& input, int controller)
     if (seat < 0)
     {
         seat = static_cast<int>(seats.size());
-        seats.push_back(Seat{name, controller, 0});
+        seats.push_back(Seat{name, controller, 0, std::nullopt});
     }
     seats[static_cast<std::size_t>(seat)].controller = controller;
     if (slot >= seatOfController.size())

@@ -16,8 +16,10 @@ class InputManager;
 class Scoreboard
 {
 public:
-    // A number of wins that ends a series; 0: no limit.
-    explicit Scoreboard(int firstTo = 0);
+    // A number of wins that ends a series; 0: no limit. `keepColours`: a controller that
+    // played before gets its last player number back when it joins again and the number
+    // is free.
+    explicit Scoreboard(int firstTo = 0, bool keepColours = false);
 
     // The largest limit the settings and the command line accept.
     static constexpr int MostWins = 99;
@@ -25,6 +27,13 @@ public:
     // whole number from 0 to MostWins.
     static int ReadFirstTo(IniFile settings);
     int FirstTo() const { return firstTo; }
+    // "Settings.ini" [Series] KeepColours: on for 1, off otherwise (and when absent).
+    static bool ReadKeepColours(IniFile settings);
+    bool KeepsColours() const { return keepColours; }
+    // The player number `seat` last played a match as; none before its first match.
+    std::optional<int> LastNumberOf(int seat) const;
+    // Seat `seat` plays a match as player `playerNumber`.
+    void NoteNumber(int seat, int playerNumber);
 
     // Who controller `controller` of `input` is: the same seat for as long as the game runs.
     // A controller seen for the first time takes over the seat of a gone controller of the
@@ -53,11 +62,13 @@ private:
         std::string name;   // the controller's device name
         int controller = 0; // the controller that holds it now
         int wins = 0;
+        std::optional<int> lastNumber; // the player it last played as
     };
 
     bool IsGone(const InputManager& input, const Seat& seat) const;
 
     int firstTo;
+    bool keepColours;
     std::vector<Seat> seats;           // by seat number
     std::vector<int> seatOfController; // by controller number; -1 when not seen yet
 };

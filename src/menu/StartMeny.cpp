@@ -4,7 +4,9 @@
 #include "bots/BotTeam.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiText.h"
+#include "gui/PlayerMark.h"
 #include "gui/ReadableText.h"
+#include "input/ControllerWatch.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
 #include "match/ArenaChoice.h"
@@ -31,6 +33,18 @@ constexpr unsigned int CountdownSize = 64;
 // The bot keys are named below the yard, between the menu's own lines, as far from the
 // line above as from the one below.
 const sf::Vector2f BotHintPlace(960.0f, 1000.0f);
+// What comes and goes is named for a moment: joining robots over themselves, controllers
+// under the yard, how to play across its top.
+constexpr float NoticeLength = 2500.0f; // milliseconds
+// Robots join 100 apart: their names stand in three rows, so neighbours' never meet.
+const sf::Vector2f JoinNameRise(0.0f, 56.0f);
+constexpr float JoinNameRow = 30.0f;
+constexpr unsigned JoinNameSize = 28;
+const sf::Vector2f NoticePlace(960.0f, 930.0f);
+// Between the title and the fence.
+const sf::Vector2f HowToPlayPlace(960.0f, 246.0f);
+constexpr float HowToPlayLength = 9000.0f; // milliseconds
+const sf::Color HowToPlayColour(255, 230, 140);
 constexpr unsigned int BotHintSize = 26;
 
 // "a normal bot", "an easy bot".
@@ -89,6 +103,8 @@ void StartMeny::Init()
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(mice.back()->x);
     }
+    controllerWatch = std::make_unique<ControllerWatch>(*inputManager);
+    notices = NoticeBoard(contentManager->GetFont("tempFont"));
     idleTime = 0.0f;
     if (bots)
     {
@@ -200,6 +216,44 @@ void StartMeny::TakeInNewControllers()
         mice.push_back(inputManager->GetMouse(n));
         seenX.push_back(0);
     }
+    AnnounceControllersComingAndGoing();
+}
+
+// A controller plugged in or pulled out is named under the yard. Bots come and go by the
+// keys, which say so themselves.
+void StartMeny::AnnounceControllersComingAndGoing()
+{
+    if (!controllerWatch)
+    {
+        return;
+    }
+    for (const ControllerWatch::Change& change : controllerWatch->Look(*inputManager))
+    {
+        if (!bots || !bots->Steers(inputManager->GetMouse(change.controller)))
+        {
+            Announce((change.arrived ? "Connected: " : "Disconnected: ") + change.name, NoticePlace,
+                     32);
+        }
+    }
+}
+
+void StartMeny::Announce(const std::string& words, sf::Vector2f place, unsigned size)
+{
+    notices.Add(words, place, NoticeLength, size);
+}
+
+// The first time someone joins in a run of the game, the yard says how a robot is driven.
+void StartMeny::ShowHowToPlayOnce()
+{
+    static bool shown = false;
+    if (shown)
+    {
+        return;
+    }
+    shown = true;
+    notices.Add("Roll: move the mouse   Charge: hold the right button   Turret: left button   "
+                "Fire: two quick flicks",
+                HowToPlayPlace, HowToPlayLength, 30, HowToPlayColour);
 }
 
 void StartMeny::MakeStartBox()
@@ -237,6 +291,8 @@ void StartMeny::Cleanup()
     countdownText.reset();
     mice.clear();
     seenX.clear();
+    controllerWatch.reset();
+    notices = NoticeBoard();
 }
 
 // The match needs the room the menu's pictures take on the graphics card; they come back from
@@ -264,6 +320,7 @@ void StartMeny::Update(float frameTime)
     KeepInTheYard();
     CountDown(frameTime);
     WaitForDemo(frameTime);
+    notices.Update(frameTime);
     GetEntityManager()->Update(frameTime);
     if (arenaSign)
     {
@@ -308,18 +365,54 @@ bool StartMeny::MovedSideways(int mouseNumber)
     return moved;
 }
 
-void StartMeny::Join(int mouseNumber)
+bool StartMeny::NumberTaken(int number) const
 {
+    return std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
+                       [number](const Player* p) { return p->playerNumber == number; });
+}
+
+// The lowest free number, unless the controller keeps the one it last played as.
+int StartMeny::NumberFor(int mouseNumber) const
+{
+    if (scores && scores->KeepsColours())
+    {
+        const std::optional<int> kept =
+            scores->LastNumberOf(scores->SeatOf(*inputManager, mouseNumber));
+        if (kept && *kept >= 0 && *kept < PlayerMark::PlayerCount && !NumberTaken(*kept))
+        {
+            return *kept;
+        }
+    }
     int number = 0;
-    while (std::any_of(joinedPlayers.begin(), joinedPlayers.end(),
-                       [number](const Player* p) { return p->playerNumber == number; }))
+    while (NumberTaken(number))
     {
         ++number;
+    }
+    return number;
+}
+
+void StartMeny::Join(int mouseNumber)
+{
+    const int number = NumberFor(mouseNumber);
+    if (scores)
+    {
+        // Whoever rolls in the yard has played: its number is remembered for next time.
+        scores->NoteNumber(scores->SeatOf(*inputManager, mouseNumber), number);
     }
     Player* robot = static_cast<Player*>(GetEntityManager()->AddEntity(
         LoadPlayer(0, number, mouseNumber, SpawnPoint(mouseNumber), *scene)));
     joinedPlayers.push_back(robot);
+    const bool bot = bots && bots->Steers(robot->mouse);
+    robot->ShowAsBot(bot);
     robot->Activate();
+    Announce(bot && robot->mouse ? robot->mouse->name : "Player " + std::to_string(number + 1),
+             robot->position - JoinNameRise -
+                 sf::Vector2f(0.0f, JoinNameRow * static_cast<float>(mouseNumber % 3)),
+             JoinNameSize);
+    if (!bot)
+    {
+        ShowHowToPlayOnce();
+    }
 }
 
 sf::Vector2f StartMeny::SpawnPoint(int mouseNumber)
@@ -444,6 +537,13 @@ void StartMeny::Draw(float frameTime)
         arenaSign->Draw(*window);
     }
     GetEntityManager()->Draw(frameTime);
+    for (Player* robot : joinedPlayers)
+    {
+        if (robot->Has(EntityFlags::Active))
+        {
+            robot->DrawMark(*window);
+        }
+    }
     foreground.Draw(*window);
     DrawWins();
     if (startBox && startBox->ContactCount() > 0)
@@ -455,6 +555,7 @@ void StartMeny::Draw(float frameTime)
     {
         window->draw(*botHint);
     }
+    notices.Draw(*window);
     window->display();
     // That was the menu's last frame: its pictures go before the next state makes its own.
     if (stateManager->HasPendingState())

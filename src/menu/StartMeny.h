@@ -3,6 +3,7 @@
 #include "Core/GameMusic.h"
 #include "bots/BotBrain.h"
 #include "gui/Backdrop.h"
+#include "gui/NoticeBoard.h"
 #include "gui/Overlay.h"
 #include "gui/WinsBadge.h"
 #include "state/BaseState.h"
@@ -14,6 +15,7 @@
 class ArenaChoice;
 class ArenaSign;
 class BotTeam;
+class ControllerWatch;
 class GuiText;
 class ReplayShelf;
 class Scoreboard;
@@ -57,6 +59,8 @@ public:
     // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
+    // The words on screen for a moment (who joined, what was plugged in), oldest first.
+    std::vector<std::string> NoticesShown() const { return notices.Shown(); }
     // What the badge over the robot says: its controller's wins; empty without a scoreboard.
     std::string WinsShownOver(const Player& robot) const;
     // Milliseconds the menu has waited with nobody joined.
@@ -83,6 +87,8 @@ private:
     void TakeInNewControllers();
     bool MovedSideways(int mouseNumber);
     void Join(int mouseNumber);
+    bool NumberTaken(int number) const;
+    int NumberFor(int mouseNumber) const;
     void Remove(Player* robot);
     void KeepInTheYard();
     void CountDown(float frameTime);
@@ -90,6 +96,10 @@ private:
     void ShowBotHint();
     void PlayLastMatch();
     BotYard Yard() const;
+    // Names on screen for a moment what joined or came and went.
+    void Announce(const std::string& words, sf::Vector2f place, unsigned size = 36);
+    void AnnounceControllersComingAndGoing();
+    void ShowHowToPlayOnce();
     void DrawWins();
 
     Overlay foreground;
@@ -109,4 +119,6 @@ private:
     std::unique_ptr<WinsBadge> winsBadge;
     ArenaChoice* arenas;
     std::unique_ptr<ArenaSign> arenaSign;
+    std::unique_ptr<ControllerWatch> controllerWatch; // from Init to Cleanup
+    NoticeBoard notices;
 };

@@ -6,6 +6,7 @@
 #include "Core/SaturatingInt.h"
 #include "gui/GuiManager.h"
 #include "gui/HealthBar.h"
+#include "gui/PlayerMark.h"
 #include "gui/SimpleAnimation.h"
 #include "input/InputManager.h"
 #include "input/MouseState.h"
@@ -21,6 +22,9 @@
 
 namespace
 {
+// Across a robot's middle: readable over the ball, inside its 50-unit body.
+constexpr float MarkSize = 32.0f;
+
 void PlaySound(std::optional<sf::Sound>& sound)
 {
     if (sound)
@@ -65,6 +69,11 @@ Player::Player(Player& menuRobot)
     SetCollisionMap(this);
     flags = menuRobot.flags;
     energy = menuRobot.energy;
+    if (menuRobot.mark)
+    {
+        mark = std::make_unique<PlayerMark>(*menuRobot.mark);
+    }
+    energyShown->bot = menuRobot.energyShown->bot;
     animationName = menuRobot.animationName;
     direction = menuRobot.direction;
     SetSounds(menuRobot.fireSound ? menuRobot.fireSound->getBuffer() : nullptr,
@@ -141,6 +150,33 @@ void Player::TakeFromCore()
     position = core.position;
     homePosition = core.homePosition;
     energy = core.energy;
+}
+
+void Player::ShowAsBot(bool bot)
+{
+    energyShown->bot = bot;
+    if (mark)
+    {
+        mark->SetBot(bot);
+    }
+}
+
+bool Player::ShownAsBot() const
+{
+    return energyShown->bot;
+}
+
+void Player::SetMark(std::unique_ptr<PlayerMark> newMark)
+{
+    mark = std::move(newMark);
+}
+
+void Player::DrawMark(sf::RenderTarget& target)
+{
+    if (mark)
+    {
+        mark->Draw(target, position, MarkSize);
+    }
 }
 
 // The bar reads the energy when the GUI updates, after every touch of the frame.
@@ -387,11 +423,16 @@ void Player::OnCollision(Entity* other)
     }
     else if (dynamic_cast<DeathZone*>(other))
     {
-        BringIntoCore();
-        core.FallIntoDeathZone();
-        TakeFromCore();
-        ShowEnergy();
+        FallOffThePlatform();
     }
+}
+
+void Player::FallOffThePlatform()
+{
+    BringIntoCore();
+    core.FallIntoDeathZone();
+    TakeFromCore();
+    ShowEnergy();
 }
 
 namespace
@@ -457,8 +498,11 @@ std::unique_ptr<Player> LoadPlayer(std::uint32_t flags, int playerNumber, int mo
             }
         }
     }
-    player->SetHealthBar(
-        LoadHealthBar(DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile")), *content,
-                      scene.GetWindow()));
+    auto bar = LoadHealthBar(DefinitionFiles::Read(definition.Value("HealthBarDefinitionFile")),
+                             *content, scene.GetWindow());
+    const sf::Font* font = content->GetFont("tempFont");
+    bar->ShowPlayer(playerNumber, player->victoryName, font, scene.GetWindow());
+    player->SetHealthBar(std::move(bar));
+    player->SetMark(std::make_unique<PlayerMark>(playerNumber, false, font));
     return player;
 }

@@ -12,6 +12,11 @@
 #include <string>
 
 class HealthBar;
+class PlayerMark;
+namespace sf
+{
+class RenderTarget;
+}
 struct EnergyReading;
 struct MouseState;
 class SpriteAnimation;
@@ -45,6 +50,8 @@ public:
     // A bullet of another robot's hit: effect, event for the match rules, energy down by
     // the robot's bullet damage plus the shooter's bonus, within 1 … maxEnergy.
     void TakeHit(float shootersBonus);
+    // The robot has rolled off the safe part of the platform: its energy is gone.
+    void FallOffThePlatform();
     // A power-up's energy, without limit.
     void GainEnergy(float amount);
 
@@ -57,6 +64,15 @@ public:
     HealthBar* GetHealthBar() const { return healthBar.get(); }
 
     void SetSounds(const sf::SoundBuffer* fireBuffer, const sf::SoundBuffer* transformBuffer);
+
+    // Whether a computer player steers the robot: its mark, and its bar's, say so.
+    void ShowAsBot(bool bot);
+    bool ShownAsBot() const;
+    // The robot's mark over its middle, on ball and turret alike; nothing without a mark.
+    void DrawMark(sf::RenderTarget& target);
+    const PlayerMark* GetMark() const { return mark.get(); }
+    // The mark drawn over the robot from now on; none draws nothing.
+    void SetMark(std::unique_ptr<PlayerMark> newMark);
 
     Robot core; // the rules: settings, form, motion and energy
     std::string victoryName = "Unknown";
@@ -96,6 +112,7 @@ private:
 
     std::shared_ptr<EnergyReading> energyShown; // read by the bar, wherever it lives
     std::unique_ptr<HealthBar> healthBar;       // while no GUI manager holds it
+    std::unique_ptr<PlayerMark> mark;           // may be none
 };
 
 // Makes robot `playerNumber` from section "Player<n>" of Config/Players/Players.ini, with

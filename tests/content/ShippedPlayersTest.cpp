@@ -218,6 +218,7 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
     // 15 of 10 after an energy pickup; 10000 after a few seconds of charging.
     for (const float energy : {15.0f, 10000.0f})
     {
+        std::vector<sf::FloatRect> overfull; // where each bar was drawn
         for (const ShippedBar& shipped : bars)
         {
             SCOPED_TRACE(shipped.file + " at energy " + std::to_string(energy));
@@ -252,6 +253,20 @@ TEST_F(ShippedContent, AnOverfullBarShowsOnlyItselfAndStopsShortOfTheOthers)
                 {
                     EXPECT_FALSE(other.frame.intersects(drawn)) << "over " << other.file;
                 }
+            }
+            overfull.push_back(drawn);
+        }
+        // Two overfull bars of a row that run toward each other keep a clear gap, so that
+        // they never read as one line, even at 800 x 450 (a 16-pixel gap is 6 pixels there).
+        for (std::size_t a = 0; a < overfull.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < overfull.size(); ++b)
+            {
+                sf::FloatRect widened = overfull[a];
+                widened.left -= 16.0f;
+                widened.width += 32.0f;
+                EXPECT_FALSE(widened.intersects(overfull[b]))
+                    << bars[a].file << " and " << bars[b].file << " at energy " << energy;
             }
         }
     }

@@ -380,3 +380,32 @@ TEST_F(HealthBarFile, BarWithoutPicturesUpdatesAndDrawsNothing)
     }
 }
 } // namespace
+
+// The label names the player and says, in whole points, how far beyond full its weight
+// has gone, however long the bar is allowed to run.
+TEST(HealthBarLabel, NamesThePlayerAndTheWeightBeyondFull)
+{
+    struct Case
+    {
+        float energy;
+        const char* words;
+    };
+    const Case cases[] = {
+        {0.0f, "Purple"},          {10.0f, "Purple"},    {10.9f, "Purple"},
+        {11.0f, "Purple +1"},      {15.5f, "Purple +5"}, {10010.0f, "Purple +10000"},
+        {std::nanf(""), "Purple"}, {FLT_MAX, "Purple"},  {-3.0f, "Purple"},
+    };
+    HealthBar bar({0.0f, 0.0f}, HealthBar::Parts{}, {}, {});
+    EXPECT_EQ(bar.LabelWords(), "") << "no player yet";
+    bar.ShowPlayer(3, "Purple", nullptr, nullptr);
+    ASSERT_NE(bar.GetMark(), nullptr);
+    EXPECT_EQ(bar.GetMark()->Label(), "4");
+    const auto reading = std::make_shared<EnergyReading>();
+    bar.ShowReading(reading);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.energy);
+        reading->energy = c.energy;
+        EXPECT_EQ(bar.LabelWords(), c.words);
+    }
+}

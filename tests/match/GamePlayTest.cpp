@@ -76,11 +76,13 @@ protected:
 
     // The rules as the play state sets them up, with the countdown just started.
     GamePlay& StartMatch(std::initializer_list<Player*> robots,
-                         sf::Vector2f fieldMiddle = {960.0f, 540.0f})
+                         sf::Vector2f fieldMiddle = {960.0f, 540.0f},
+                         const std::string& arenaSection = "Level1")
     {
         arena.SetRules(std::make_unique<GamePlay>(*arena.GetScene()));
         GamePlay& rules = *arena.matchRules;
         rules.fieldMiddle = fieldMiddle;
+        rules.arenaSection = arenaSection;
         for (Player* robot : robots)
         {
             rules.AddPlayer(robot);
@@ -627,3 +629,75 @@ TEST_F(GamePlayTest, TheMasksAreThoseLoadedAtStartUpWhateverBecomesOfThePictureF
     }
 }
 } // namespace
+
+// Two fully charged robots that stand their ground never decide a match by themselves:
+// without sudden death nobody wins however long they wait; with it the safe area closes
+// in, the one further from the middle falls first, and the other wins.
+TEST_F(GamePlayTest, SuddenDeathEndsAStalemateAndNeverComesAtZero)
+{
+    struct Case
+    {
+        const char* setting;
+        bool decided;
+    };
+    const Case cases[] = {{"0", false}, {"2", true}, {"", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("SuddenDeath = ") + c.setting);
+        folder.Write("Config/Gameplay.ini",
+                     std::string("[Level1]\nFieldSizeX = 1520\n"
+                                 "FieldSizeY = 840\n[Match]\nSuddenDeath = ") +
+                         c.setting + "\n");
+        auto nearTheMiddle = Robot(0, {1000.0f, 560.0f});
+        auto nearTheEdge = Robot(2, {1400.0f, 540.0f});
+        for (Player* robot : {nearTheMiddle.get(), nearTheEdge.get()})
+        {
+            robot->energy = static_cast<float>(robot->core.maxEnergy);
+        }
+        GamePlay& rules = StartMatch({nearTheMiddle.get(), nearTheEdge.get()});
+        EnterRobots(rules);
+        RunCountdown(rules);
+        // Four minutes of play: twice the setting's time and the shrinking many times over.
+        int frames = 0;
+        for (; frames < 24000 && !rules.won; ++frames)
+        {
+            Frame(rules, {nearTheMiddle.get(), nearTheEdge.get()});
+            if (!rules.GetSuddenDeath().Begun())
+            {
+                EXPECT_GT(nearTheEdge->energy, 0.0f)
+                    << "fell before sudden death, frame " << frames;
+            }
+        }
+        EXPECT_EQ(rules.won, c.decided);
+        EXPECT_EQ(rules.GetSuddenDeath().Begun(), c.decided);
+        if (c.decided)
+        {
+            EXPECT_FALSE(rules.draw);
+            EXPECT_EQ(rules.Winner(), nearTheMiddle.get());
+            // 2 s of play, then the edge robot, 440 of the field's 760 out, is left outside
+            // after 42 % of the shrink's 20 s; its explosion takes a moment more.
+            EXPECT_GT(frames, 200 + 840);
+            EXPECT_LT(frames, 200 + 1000);
+        }
+    }
+}
+
+// The safe area of sudden death starts as the field of the arena played on, not the first's.
+TEST_F(GamePlayTest, SuddenDeathClosesInFromTheFieldOfTheArenaPlayedOn)
+{
+    folder.Write("Config/Gameplay.ini", "[Level1]\nFieldSizeX = 1520\nFieldSizeY = 840\n"
+                                        "[Level4]\nFieldSizeX = 1000\nFieldSizeY = 600\n"
+                                        "[Match]\nSuddenDeath = 2\n");
+    struct Case
+    {
+        const char* arenaSection;
+        sf::Vector2f halfField;
+    };
+    const Case cases[] = {{"Level1", {760.0f, 420.0f}}, {"Level4", {500.0f, 300.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arenaSection);
+        const SuddenDeath& rule = StartMatch({}, {960.0f, 540.0f}, c.arenaSection).GetSuddenDeath();
+        EXPECT_EQ(rule.SafeHalfSize(), c.halfField);
+    }
+}

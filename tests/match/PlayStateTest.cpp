@@ -486,6 +486,29 @@ TEST_F(PlayStateTest, TheWinThatReachesTheLimitWinsTheSeriesAndTheScoresStartAga
     EXPECT_EQ(seriesWon, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(scores.WinsOf(seat), 1);
 }
+
+TEST_F(PlayStateTest, AControllerPluggedInOrPulledOutDuringAMatchIsNamedOnScreenForAMoment)
+{
+    InitInput();
+    Join(2);
+    PlayState& state = Start();
+    state.Update(10.0f);
+    EXPECT_TRUE(state.NoticesShown().empty()) << "the controllers there already are no news";
+    testing::internal::CaptureStdout();
+    const int plugged = kit->Plug("Friend's mouse");
+    state.Update(10.0f);
+    EXPECT_EQ(state.NoticesShown(), std::vector<std::string>{"Connected: Friend's mouse"});
+    kit->Queue(MouseEventKind::Disconnect, plugged);
+    state.Update(10.0f);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state.NoticesShown(), (std::vector<std::string>{"Connected: Friend's mouse",
+                                                              "Disconnected: Friend's mouse"}));
+    for (int frame = 0; frame < 1000 && !state.NoticesShown().empty(); ++frame)
+    {
+        state.Update(10.0f);
+    }
+    EXPECT_TRUE(state.NoticesShown().empty()) << "gone after a moment";
+}
 } // namespace
 
 namespace

@@ -441,6 +441,94 @@ TEST_F(MenuTest, ItsPicturesLeaveTheCardWithTheMenuAndComeBackWithIt)
 }
 } // namespace
 
+// Three controllers play, the menu comes again, and they join in another order with a
+// newcomer among them: with KeepColours each gets its last number back while it is free.
+TEST_F(MenuTest, WithKeepColoursAControllerGetsItsLastNumberBackWhenItIsFree)
+{
+    struct Case
+    {
+        bool keep;
+        std::vector<int> numbers; // of mice 7, 5, 9 (new) and 3, joining in that order
+    };
+    const Case cases[] = {{false, {0, 1, 2, 3}}, {true, {2, 1, 0, 3}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keep ? "KeepColours = 1" : "KeepColours = 0");
+        Scoreboard scores(0, c.keep);
+        {
+            StartMeny evening(nullptr, nullptr, &scores);
+            evening.Initialize(&manager, &window, &content, &input);
+            for (const int hand : {3, 5, 7})
+            {
+                Sideways(hand);
+                evening.Update(10.0f);
+            }
+            ASSERT_EQ(evening.JoinedPlayers().size(), 3u);
+            EXPECT_EQ(evening.JoinedPlayers()[2]->playerNumber, 2);
+            evening.Shutdown();
+        }
+        StartMeny again(nullptr, nullptr, &scores);
+        again.Initialize(&manager, &window, &content, &input);
+        std::vector<int> numbers;
+        for (const int hand : {7, 5, 9, 3})
+        {
+            Sideways(hand);
+            again.Update(10.0f);
+            ASSERT_FALSE(again.JoinedPlayers().empty());
+            numbers.push_back(again.JoinedPlayers().back()->playerNumber);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        again.Shutdown();
+    }
+}
+
+TEST_F(MenuTest, AJoiningRobotsPlayerAndAControllerComingOrGoingAreNamedOnScreen)
+{
+    Sideways(2);
+    menu.Update(10.0f);
+    testing::internal::CaptureStdout();
+    const int plugged = kit->Plug("Friend's mouse");
+    menu.Update(10.0f);
+    kit->Queue(MouseEventKind::Disconnect, plugged);
+    menu.Update(10.0f);
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> shown = menu.NoticesShown();
+    const auto has = [&shown](const std::string& words)
+    { return std::find(shown.begin(), shown.end(), words) != shown.end(); };
+    EXPECT_TRUE(has("Player 1"));
+    EXPECT_TRUE(has("Connected: Friend's mouse"));
+    EXPECT_TRUE(has("Disconnected: Friend's mouse"));
+    // A moment later they have gone.
+    for (int frame = 0; frame < 1000 && !menu.NoticesShown().empty(); ++frame)
+    {
+        menu.Update(10.0f);
+    }
+    EXPECT_TRUE(menu.NoticesShown().empty());
+}
+
+// How to play is said once a run of the game: whoever joins a later menu is not told again.
+TEST_F(MenuTest, HowToPlayIsShownOnceARun)
+{
+    const auto howToPlay = [](const StartMeny& shown)
+    {
+        const std::vector<std::string> words = shown.NoticesShown();
+        return std::count_if(
+            words.begin(), words.end(),
+            [](const std::string& notice)
+            { return notice.find("Charge: hold the right button") != std::string::npos; });
+    };
+    Sideways(0);
+    menu.Update(10.0f);
+    EXPECT_LE(howToPlay(menu), 1);
+    StartMeny later;
+    later.Initialize(&manager, &window, &content, &input);
+    Sideways(1);
+    later.Update(10.0f);
+    ASSERT_EQ(later.JoinedPlayers().size(), 1u);
+    EXPECT_EQ(howToPlay(later), 0);
+    later.Shutdown();
+}
+
 namespace
 {
 // A yard with the sign of three arenas, and one mouse that steers its robot about.

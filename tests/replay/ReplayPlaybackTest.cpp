@@ -53,8 +53,9 @@ struct Watched
     std::vector<std::uint64_t> hashes; // at every checkpoint
     std::string result;                // the victory text
     std::uint64_t steps = 0;
-    bool ended = false;  // the match handed over to the menu
-    bool paused = false; // the match stood still a while
+    bool ended = false;       // the match handed over to the menu
+    bool paused = false;      // the match stood still a while
+    bool suddenDeath = false; // the platform had begun to shrink
 };
 
 // The window and the content, loaded once; the game folder is the working directory.
@@ -110,6 +111,9 @@ protected:
             }
             matchSeen = true;
             watched.paused = watched.paused || !match->Pause().Running();
+            watched.suddenDeath =
+                watched.suddenDeath ||
+                (match->GetGamePlay() && match->GetGamePlay()->GetSuddenDeath().Begun());
             if (match->Steps() != watched.steps)
             {
                 watched.steps = match->Steps();
@@ -350,3 +354,44 @@ TEST_F(ReplayPlayback, SpacePausesAndTheRightArrowSpeedsUpOncePerPress)
     testing::internal::GetCapturedStdout();
 }
 } // namespace
+
+// The same kind of match with sudden death three seconds into play: the platform shrinks
+// in the replay exactly as it did in the match, step for step, to the same winner.
+TEST_F(ReplayPlayback, SuddenDeathShrinksThePlatformInTheReplayAsItDidInTheMatch)
+{
+    ASSERT_TRUE(window) << "the test needs an X display";
+    TempFolder game;
+    std::filesystem::copy(std::filesystem::path(TF_GAME_DIR) / "Config", game.path / "Config",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(std::filesystem::path(TF_GAME_DIR) / "Content",
+                                              game.path / "Content");
+    const std::filesystem::path rules = game.path / "Config/Gameplay.ini";
+    std::stringstream text;
+    text << std::ifstream(rules).rdbuf();
+    std::string words = text.str();
+    const std::size_t setting = words.find("SuddenDeath = ");
+    ASSERT_NE(setting, std::string::npos);
+    words.replace(setting, words.find('\n', setting) - setting, "SuddenDeath = 3");
+    std::ofstream(rules) << words;
+    WorkingDirectory changedRules(game.path);
+
+    TempFolder folder;
+    const ReplayShelf shelf(folder.path / "replays", true);
+    testing::internal::CaptureStdout();
+    const Watched live = Record(folder, shelf);
+    ASSERT_NE(shelf.Newest(), std::nullopt);
+    const Watched replayed = PlayBack(shelf, 10.0f);
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(live.ended) << "the match was not over after " << live.steps << " steps";
+    EXPECT_TRUE(live.suddenDeath);
+    // Three seconds of play, then at most the 20 s of shrinking and an explosion; the
+    // start delay and countdown come before.
+    EXPECT_LT(live.steps, 3000u);
+    EXPECT_EQ(said.find("differs from its recording"), std::string::npos) << said;
+    EXPECT_TRUE(replayed.ended);
+    EXPECT_TRUE(replayed.suddenDeath);
+    EXPECT_EQ(replayed.steps, live.steps);
+    EXPECT_EQ(replayed.hashes, live.hashes);
+    EXPECT_EQ(replayed.result, live.result);
+}

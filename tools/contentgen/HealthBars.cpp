@@ -4,7 +4,6 @@
 #include "Canvas.h"
 #include "Palette.h"
 #include "Shapes.h"
-#include "TextRenderer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,9 +56,10 @@ sf::IntRect BarCell(int player)
             HealthBars::BarHeight};
 }
 
-// The dark plate around the bar's window, with a light edge for the dark void, the
-// player's colour round the window and their name above it.
-void Frame(Canvas& sheet, TextRenderer& text, int player)
+// The dark plate around the bar's window, with a light edge for the dark void and the
+// player's colour round the window. The game writes the player's mark and name beside it,
+// large enough to read on a small window.
+void Frame(Canvas& sheet, int player)
 {
     const Palette::PlayerLook& look = Palette::Players[player];
     const sf::IntRect cell = FrameCell(player);
@@ -76,8 +76,6 @@ void Frame(Canvas& sheet, TextRenderer& text, int player)
                  sf::Color(255, 255, 255, 18));
     Shapes::Fill(sheet, cell, Shapes::Without(Shapes::RoundedBox(Bezel, 3), window),
                  Shapes::Mix(look.colour, Black, 0.25f));
-    text.DrawCentred(sheet, look.name, 13, cell.left + HealthBars::FrameWidth / 2, cell.top + 18,
-                     Shapes::Mix(look.colour, White, 0.4f));
 }
 
 // The empty trough, seen through the frame's window.
@@ -175,15 +173,10 @@ std::string Animations()
 
 bool HealthBars::Write(const fs::path& content)
 {
-    TextRenderer bold(TextRenderer::BoldFont);
-    if (!bold.IsReady())
-    {
-        return false;
-    }
     Canvas sheet(std::max(Columns * FrameWidth, BarRowWidth), SweepTop + SweepRows * BarHeight);
     for (int player = 0; player < Palette::PlayerCount; ++player)
     {
-        Frame(sheet, bold, player);
+        Frame(sheet, player);
         Bar(sheet, player);
     }
     Trough(sheet);

@@ -21,7 +21,7 @@ public:
     static constexpr int EffectFrames = 24;
     // The longest a bar is drawn, from the end it keeps: the room between two bars on the
     // screen (the bar files' LongestBar).
-    static constexpr int LongestBar = 520;
+    static constexpr int LongestBar = 330;
     static constexpr int Overflow = LongestBar - BarWidth;
 
     static bool Write(const std::filesystem::path& content);

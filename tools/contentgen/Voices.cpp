@@ -128,6 +128,9 @@ std::vector<Voices::Clip> Voices::All()
     AddLines(clips, "voice_quiet_",
              {"Hello? Is anybody still playing?", "Wake up, robots!", "Come on, roll, roll, roll!",
               "The crowd is getting bored!"});
+    AddLines(
+        clips, "voice_sudden_death_",
+        {"Sudden death! The platform is shrinking!", "Sudden death! Get to the middle, robots!"});
     AddLines(clips, "voice_series_",
              {"And that wins the series! What an evening!",
               "Champion of the series! Everyone starts again!"});
