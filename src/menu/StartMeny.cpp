@@ -36,7 +36,9 @@ const sf::Vector2f BotHintPlace(960.0f, 1000.0f);
 // What comes and goes is named for a moment: joining robots over themselves, controllers
 // under the yard, how to play across its top.
 constexpr float NoticeLength = 2500.0f; // milliseconds
-// Robots join 100 apart: their names stand in three rows, so neighbours' never meet.
+// Robots join 100 apart and a bot's name with its level is over 200 wide: the names stand
+// in four rows, so that those of robots joining together never meet.
+constexpr int JoinNameRows = 4;
 const sf::Vector2f JoinNameRise(0.0f, 56.0f);
 constexpr float JoinNameRow = 30.0f;
 constexpr unsigned JoinNameSize = 28;
@@ -407,7 +409,7 @@ void StartMeny::Join(int mouseNumber)
     robot->Activate();
     Announce(bot && robot->mouse ? robot->mouse->name : "Player " + std::to_string(number + 1),
              robot->position - JoinNameRise -
-                 sf::Vector2f(0.0f, JoinNameRow * static_cast<float>(mouseNumber % 3)),
+                 sf::Vector2f(0.0f, JoinNameRow * static_cast<float>(mouseNumber % JoinNameRows)),
              JoinNameSize);
     if (!bot)
     {
