@@ -1,0 +1,76 @@
+#pragma once
+
+#include "input/mousekit/MouseEvent.h"
+#include "phones/PhoneDoor.h"
+#include "phones/PhoneMessage.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where the phones' messages meet the game: the server's threads hand in what each
+// connection says and get the answer to send back; the game thread takes the controllers'
+// events from here at each poll. Every member locks, so both sides may call at once.
+//
+// A phone that presents the right code becomes a device of the lobby, numbered from 0 in
+// order of arrival and never renumbered, and is handed a ticket. A phone whose connection
+// drops keeps its device for Grace: its buttons are let go at once, and a connection that
+// comes "back" with the ticket in that time steers the same robot again. After Grace, or
+// when the room closes, the device disconnects for good.
+//
+// A state message is applied whole: the difference between its totals and those last
+// applied becomes motion, its button levels become presses and releases, and one with a
+// sequence number not above the last applied is late and changes nothing. The events are
+// stamped with the moment the message arrived, so they go to the step it arrived in.
+class PhoneLobby
+{
+public:
+    using ConnectionId = unsigned long long;
+    static constexpr EventTime Grace = std::chrono::seconds(30);
+
+    // What to send back to the connection, and whether to close it after.
+    struct Answer
+    {
+        std::string text; // empty: nothing to send
+        bool close = false;
+        // One line for the game's output when the connection was refused for what it sent.
+        std::string complaint;
+    };
+
+    PhoneLobby(PhoneDoor::Clock clock, std::function<unsigned()> random);
+
+    // The server's side (any thread).
+    // A message of `connection`, from `address` (the phone's IP address, for the lock-out).
+    // Join: "welcome <ticket> <phone ordinal> <colour>" (the colour "none" until its robot
+    // joins, see Paint) or "refused code" / "refused wait <seconds>" /
+    // "refused full"; back: "welcome ..." again or "refused ticket"; a state before joining,
+    // or a message that does not read, closes the connection with a complaint.
+    Answer Hear(ConnectionId connection, const std::string& address, std::string_view message);
+    // The connection closed, by either side.
+    void HangUp(ConnectionId connection);
+
+    // The game's side (the game thread).
+    // A new join code; nobody joined yet is affected.
+    void Open();
+    // Every phone's device disconnects; returns the connections the server must close.
+    std::vector<ConnectionId> CloseAll();
+    const std::string JoinCode() const;
+    // The next event for the input manager, as MouseBackend::Poll hands it out: Connect for a
+    // phone that joined, motion and buttons, Disconnect for one gone longer than Grace.
+    bool Take(MouseEvent& event);
+    // "Phone (<name>)", the name the player typed or "Phone <ordinal>"; empty for a device the
+    // lobby never had.
+    std::string DeviceName(int device) const;
+    // What to tell a device's phone when its robot joins or leaves (a colour as "#rrggbb", or
+    // "none"): the connection and the message, or none while the phone is away.
+    std::optional<std::pair<ConnectionId, std::string>> Paint(int device,
+                                                              const std::string& colour);
+    int PhonesHeld() const;
+
+private:
+    // ... (the implementation's own)
+    mutable std::mutex lock;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The addresses other machines on the local network can reach this one at.
+class LocalAddresses
+{
+public:
+    // Every IPv4 address of an interface that is up, loopback left out, in dotted form;
+    // addresses in the private ranges (192.168/16, 10/8, 172.16/12) first. Empty when the
+    // machine is on no network.
+    static std::vector<std::string> IPv4();
+};
