@@ -20,6 +20,8 @@ public:
     {
         bool openAtStart = false; // [Phones] Open = 1, or --phones
         int port = 7777;          // [Phones] Port
+        // The whole local network; tests listen on "127.0.0.1" only.
+        std::string listenAddress = "0.0.0.0";
     };
     // [Phones] of "Settings.ini"; a key that is absent or not a proper value keeps the default.
     static Settings ReadSettings(IniFile settings);
