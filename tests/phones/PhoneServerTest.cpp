@@ -222,10 +222,15 @@ TEST_F(PhoneServerTest, FiveWrongCodesMakeTheAddressWaitEvenWithTheRightOne)
     PhoneClient phone(Port());
     ASSERT_TRUE(phone.Connected());
     const std::string wrong = room->JoinCode() == "0000" ? "9999" : "0000";
-    for (int guess = 0; guess < 5; ++guess)
+    for (int guess = 1; guess <= 5; ++guess)
     {
         phone.Say("join " + wrong);
-        EXPECT_EQ(phone.Next(), "refused code") << "guess " << guess;
+        const std::optional<std::string> answer = phone.Next();
+        ASSERT_TRUE(answer) << "guess " << guess;
+        // The fifth wrong guess may be told to wait already.
+        EXPECT_TRUE(*answer == "refused code" ||
+                    (guess == 5 && answer->rfind("refused wait ", 0) == 0))
+            << "guess " << guess << ": " << *answer;
     }
     PhoneClient another(Port()); // the same address on a new connection
     another.Say("join " + room->JoinCode());
