@@ -81,8 +81,9 @@ bool PhoneServer::Listen(const Settings& settings, int tryPort)
     // Only the page's files: no folder listings, no scripts of any kind, no uploads (there is
     // no put_delete_auth_file), and replies sent at once rather than gathered (tcp_nodelay).
     // An empty pattern matches no file. Eight phones hold a worker thread each; the rest
-    // serve page loads. A phone sends twice a second at least, so a WebSocket silent for
-    // ten seconds is gone.
+    // serve page loads. A page sends twice a second at least: after a second of silence
+    // civetweb pings it, and a phone that answers nothing for some seconds (gone from the
+    // network without a word) is closed, so that its buttons are let go.
     const char* options[] = {"listening_ports",
                              ports.c_str(),
                              "document_root",
@@ -104,7 +105,9 @@ bool PhoneServer::Listen(const Settings& settings, int tryPort)
                              "request_timeout_ms",
                              "10000",
                              "websocket_timeout_ms",
-                             "10000",
+                             "1000",
+                             "enable_websocket_ping_pong",
+                             "yes",
                              "static_file_max_age",
                              "0",
                              nullptr};

@@ -349,6 +349,22 @@ TEST_F(PhoneServerTest, ADroppedPhoneLetsGoOfItsButtonsAtOnce)
     EXPECT_FALSE(Has(MouseEventKind::Disconnect, device)(events)) << "it may still come back";
 }
 
+TEST_F(PhoneServerTest, APhoneGoneFromTheNetworkWithoutAWordIsLetGoWithinSeconds)
+{
+    std::unique_ptr<PhoneClient> phone = Join("Anna");
+    const int device = DeviceOfArrival(0);
+    phone->Say("s 1 0 0 2");
+    TakeUntil(Has(MouseEventKind::Button, device, 1, 1));
+    phone->Vanish();
+    const auto released = Has(MouseEventKind::Button, device, 1, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!released(taken) && std::chrono::steady_clock::now() < giveUp)
+    {
+        TakeUntil(released);
+    }
+    EXPECT_TRUE(released(taken)) << "the charge button is let go when the game gives up on it";
+}
+
 TEST_F(PhoneServerTest, ClosingSaysByeToEveryPhoneAndTheirControllersLeave)
 {
     std::unique_ptr<PhoneClient> anna = Join("Anna");
