@@ -79,11 +79,11 @@ bool PhoneServer::Listen(const Settings& settings, int tryPort)
     StartCivetweb();
     const std::string ports = settings.listenAddress + ":" + std::to_string(tryPort);
     // Only the page's files: no folder listings, no scripts of any kind, no uploads (there is
-    // no put_delete_auth_file), and replies sent at once rather than gathered (tcp_nodelay).
-    // An empty pattern matches no file. Eight phones hold a worker thread each; the rest
-    // serve page loads. A page sends twice a second at least: after a second of silence
-    // civetweb pings it, and a phone that answers nothing for some seconds (gone from the
-    // network without a word) is closed, so that its buttons are let go.
+    // no put_delete_auth_file), no reading by other sites' pages, and replies sent at once
+    // rather than gathered (tcp_nodelay). An empty pattern matches no file. Eight phones hold a
+    // worker thread each; the rest serve page loads. A page sends twice a second at least: after a
+    // second of silence civetweb pings it, and a phone that answers nothing for some seconds (gone
+    // from the network without a word) is closed, so that its buttons are let go.
     const char* options[] = {"listening_ports",
                              ports.c_str(),
                              "document_root",
@@ -182,7 +182,7 @@ void PhoneServer::Stop()
         {
             mg_close_connection(knock);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     stopper.join();
 }
