@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 static void PrintTo(const MouseEvent& event, std::ostream* out)
@@ -417,4 +418,43 @@ TEST_F(PhoneLobbyTest, PaintTellsAPresentPhoneItsRobotsColour)
               std::make_pair(Connection{2}, std::string("colour #ff8800")));
     EXPECT_FALSE(lobby.Paint(2, "#ff8800")) << "no such phone";
     EXPECT_FALSE(lobby.Paint(-1, "#ff8800"));
+}
+
+TEST_F(PhoneLobbyTest, TheServersThreadsAndTheGameMeetWithoutLosingACount)
+{
+    Join(1);
+    Join(2);
+    Taken();
+    const int states = 2000;
+    auto send = [this](Connection connection, int step)
+    {
+        for (int sequence = 1; sequence <= states; ++sequence)
+        {
+            Say(connection, State(static_cast<unsigned>(sequence), sequence * step, 0,
+                                  static_cast<unsigned>(sequence % 2)));
+        }
+    };
+    std::thread first(send, 1, 3);
+    std::thread second(send, 2, -5);
+    std::vector<int> x(2, 0);
+    std::vector<int> presses(2, 0);
+    auto take = [&]
+    {
+        MouseEvent event;
+        while (lobby.Take(event))
+        {
+            const auto device = static_cast<std::size_t>(event.device);
+            x[device] += event.kind == Kind::RelativeMotion ? event.value : 0;
+            presses[device] += event.kind == Kind::Button && event.value == 1 ? 1 : 0;
+        }
+    };
+    for (int poll = 0; poll < 100; ++poll)
+    {
+        take();
+    }
+    first.join();
+    second.join();
+    take();
+    EXPECT_EQ(x, (std::vector<int>{states * 3, states * -5}));
+    EXPECT_EQ(presses, (std::vector<int>{states / 2, states / 2}));
 }
