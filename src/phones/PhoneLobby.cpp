@@ -15,10 +15,11 @@ int Moved(std::int32_t total, std::int32_t applied)
                                      static_cast<std::uint32_t>(applied));
 }
 
-std::string Hex(unsigned bits, int digits)
+// Eight hexadecimal digits.
+std::string Hex(std::uint32_t bits)
 {
     static const char* const Digits = "0123456789abcdef";
-    std::string hex(static_cast<std::size_t>(digits), '0');
+    std::string hex(8, '0');
     for (auto digit = hex.rbegin(); digit != hex.rend(); ++digit, bits >>= 4)
     {
         *digit = Digits[bits & 15u];
@@ -40,7 +41,8 @@ std::string Unreadable(std::string_view message)
 {
     if (message.size() > PhoneMessage::LongestMessage)
     {
-        return "a message of " + std::to_string(message.size()) + " bytes";
+        return "a message of " + std::to_string(message.size()) + " bytes, more than " +
+               std::to_string(PhoneMessage::LongestMessage);
     }
     return "the message \"" + Printable(std::string(message)) + "\" does not read";
 }
@@ -345,7 +347,7 @@ std::string PhoneLobby::NewTicket()
     std::string ticket;
     for (int draw = 0; draw < 4; ++draw)
     {
-        ticket += Hex(random() & 0xffffffffu, 8);
+        ticket += Hex(static_cast<std::uint32_t>(random()));
     }
     return ticket;
 }

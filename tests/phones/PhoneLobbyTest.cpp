@@ -355,7 +355,7 @@ TEST_F(PhoneLobbyTest, WhatDoesNotReadClosesThatConnectionWithOneComplaint)
          "Phone at 192.168.1.102: the message \"s 1 1\\n1\\x1b 1\" does not read; "
          "connection closed"},
         {2, std::string(300, 'x'),
-         "Phone at 192.168.1.102: a message of 300 bytes; connection closed"},
+         "Phone at 192.168.1.102: a message of 300 bytes, more than 128; connection closed"},
         {3, State(1, 1, 1, 0),
          "Phone at 192.168.1.103: sent a state before joining; connection "
          "closed"},
