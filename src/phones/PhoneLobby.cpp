@@ -8,11 +8,13 @@ namespace
 {
 constexpr unsigned ButtonBits[] = {1, 2, 4}; // left, right, middle: the events' items 0, 1, 2
 
-// How far a running total moved, counting on past the ends of its range as the page's does.
+// How far a running total moved, counting on past the ends of its range as the page's does,
+// and at most LongestMove either way: a page that says more is not a hand on a phone.
 int Moved(std::int32_t total, std::int32_t applied)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(total) -
-                                     static_cast<std::uint32_t>(applied));
+    const auto moved = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) -
+                                                 static_cast<std::uint32_t>(applied));
+    return std::clamp(moved, -PhoneLobby::LongestMove, PhoneLobby::LongestMove);
 }
 
 // Eight hexadecimal digits.

@@ -32,6 +32,9 @@ class PhoneLobby
 public:
     using ConnectionId = unsigned long long;
     static constexpr EventTime Grace = std::chrono::seconds(30);
+    // The most one state moves on either axis, in counts: the page sends at most a drag of 20
+    // and a flick of 60 at once, and no robot can take a jump of millions.
+    static constexpr int LongestMove = 200;
 
     // What to send back to the connection, and whether to close it after.
     struct Answer

@@ -171,7 +171,10 @@ TEST_F(PhoneLobbyTest, AStatesTotalsBecomeTheMotionSinceTheLastOneApplied)
         {5, 7, {Move(0, 1, 10)}}, // no motion of 0 counts
         {5, 7, {}},
         {-20, 7, {Move(0, 0, -25)}},
-        {2147483620, 0, {Move(0, 0, 2147483640), Move(0, 1, -7)}},
+        {180, 0, {Move(0, 0, 200), Move(0, 1, -7)}},
+        // A jump no hand makes moves as far as the longest move, and the totals go on from
+        // where the page says.
+        {2147483620, 0, {Move(0, 0, PhoneLobby::LongestMove)}},
         // The page's totals count on past the end of their range.
         {-2147483646, 0, {Move(0, 0, 30)}},
         {2147483647, 0, {Move(0, 0, -3)}},
