@@ -1,7 +1,6 @@
 #include "phones/PhoneServer.h"
 
 #include "phones/PhoneDoor.h"
-#include "phones/PhoneMessage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -249,16 +248,10 @@ int PhoneServer::Reply(mg_connection* connection, int bits, std::string_view mes
     const std::string address = mg_get_request_info(connection)->remote_addr;
     if (opcode != MG_WEBSOCKET_OPCODE_TEXT || !(bits & FinalFrame))
     {
-        Say("Phones: " + address + " sent other than a text message; its connection is closed");
+        Say("Phone at " + address + ": a message not in text; connection closed");
         return Drop;
     }
-    if (message.size() > PhoneMessage::LongestMessage)
-    {
-        Say("Phones: " + address + " sent a message of " + std::to_string(message.size()) +
-            " bytes, longer than " + std::to_string(PhoneMessage::LongestMessage) +
-            "; its connection is closed");
-        return Drop;
-    }
+    // The lobby refuses an overlong message, unread, with the others that do not read.
     const std::optional<PhoneLobby::ConnectionId> id = IdOf(connection);
     if (!id)
     {

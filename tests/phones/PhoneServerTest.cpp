@@ -301,8 +301,8 @@ TEST_F(PhoneServerTest, AMisbehavingPhoneIsClosedWithOneLineWhileAnotherPlaysOn)
     room->Close();
     const std::vector<std::string> lines = LinesOf(output.Text());
     ASSERT_EQ(lines.size(), cases.size()) << output.Text();
-    EXPECT_NE(lines[0].find("longer than"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[2].find("longer than"), std::string::npos)
+    EXPECT_NE(lines[0].find("129 bytes"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[2].find("128 bytes"), std::string::npos)
         << "the longest message is read: " << lines[2];
 }
 
