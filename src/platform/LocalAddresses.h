@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,4 +12,9 @@ public:
     // addresses in the private ranges (192.168/16, 10/8, 172.16/12) first. Empty when the
     // machine is on no network.
     static std::vector<std::string> IPv4();
+
+    // The dotted forms of IPv4 addresses given as numbers (the first byte highest), those
+    // in the private ranges first, each group in the order given: the order IPv4() lists
+    // the system's addresses in, the same on every system.
+    static std::vector<std::string> PrivateFirst(const std::vector<std::uint32_t>& addresses);
 };
