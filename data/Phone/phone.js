@@ -191,7 +191,8 @@
     lostSince = 0;
     clearTimeout(retry);
     const name = nameField.value.trim();
-    $("phone-label").textContent = name ? name + " · Phone " + ordinal : "Phone " + ordinal;
+    $("phone-label").textContent = name || "Phone " + ordinal;
+    $("phone-number").textContent = name ? "Phone " + ordinal : "";
     paint(colour);
     showPad();
     lastSent = 0; // tell the game where things stand at once
