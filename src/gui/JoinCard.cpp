@@ -77,6 +77,12 @@ sf::Text JoinCard::Line(const std::string& words, unsigned largest, float top,
     {
         line.setCharacterSize(--size);
     }
+    // Words too long even for the smallest size are squeezed rather than cut.
+    const float width = line.getLocalBounds().width;
+    if (width > Width)
+    {
+        line.setScale(Width / width, 1.0f);
+    }
     const sf::FloatRect glyphs = line.getLocalBounds();
     line.setOrigin(glyphs.left + glyphs.width * 0.5f, 0.0f);
     line.setPosition(Middle, top);

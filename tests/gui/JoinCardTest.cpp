@@ -1,6 +1,7 @@
 // The join card as drawn: every module of its QR code whole pixels of pure dark or light with
 // the quiet zone round it at any window size, and nothing of the card beyond its place.
 #include "gui/JoinCard.h"
+
 #include "gui/QrGrid.h"
 #include "phones/PhoneRoom.h"
 #include "support/ContentFixtures.h"
@@ -14,8 +15,7 @@ namespace
 const sf::Color Backing(90, 60, 120);
 
 // `drawing` into a target of `width` × `height` pixels showing the whole 1920 × 1080 view.
-template <typename Drawing>
-sf::Image DrawnAt(unsigned width, unsigned height, Drawing drawing)
+template <typename Drawing> sf::Image DrawnAt(unsigned width, unsigned height, Drawing drawing)
 {
     sf::RenderTexture canvas;
     EXPECT_TRUE(canvas.create(width, height));
@@ -60,6 +60,11 @@ struct WindowCase
     unsigned height;
 };
 
+std::ostream& operator<<(std::ostream& out, const WindowCase& c)
+{
+    return out << c.width << " x " << c.height;
+}
+
 class QrGridDrawing : public ::testing::TestWithParam<WindowCase>
 {
 };
@@ -72,23 +77,24 @@ TEST_P(QrGridDrawing, EveryModuleIsWholePixelsOfDarkOrLightInsideItsQuietZone)
     ASSERT_GT(qr.Size(), 20);
     const sf::FloatRect room(1670.0f, 314.0f, 232.0f, 232.0f);
     sf::FloatRect drawn;
-    const sf::Image picture = DrawnAt(GetParam().width, GetParam().height,
-                                      [&](sf::RenderTarget& target)
-                                      {
-                                          drawn = qr.Draw(target, room);
-                                          // Where the square went, in the target's pixels.
-                                          const sf::Vector2i corner =
-                                              target.mapCoordsToPixel({drawn.left, drawn.top});
-                                          drawn.left = static_cast<float>(corner.x);
-                                          drawn.top = static_cast<float>(corner.y);
-                                      });
+    const sf::Image picture =
+        DrawnAt(GetParam().width, GetParam().height,
+                [&](sf::RenderTarget& target)
+                {
+                    drawn = qr.Draw(target, room);
+                    // Where the square went, in the target's pixels.
+                    const sf::Vector2i corner = target.mapCoordsToPixel({drawn.left, drawn.top});
+                    drawn.left = static_cast<float>(corner.x);
+                    drawn.top = static_cast<float>(corner.y);
+                });
     const float pixelsPerUnit = static_cast<float>(GetParam().width) / 1920.0f;
     const int side = static_cast<int>(std::lround(drawn.width * pixelsPerUnit));
     ASSERT_EQ(side % qr.Span(), 0) << "whole pixels a module: " << side;
     const int module = side / qr.Span();
     ASSERT_GE(module, 1);
     EXPECT_LE(drawn.width, room.width + 0.01f);
-    EXPECT_GE(drawn.width, room.width * 0.8f) << "as large as the room allows, nearly";
+    EXPECT_GT(static_cast<float>((module + 1) * qr.Span()), room.width * pixelsPerUnit)
+        << "modules as large as the room allows";
     const int left = static_cast<int>(drawn.left);
     const int top = static_cast<int>(drawn.top);
     int wrong = 0;
@@ -119,9 +125,10 @@ TEST(QrGridDrawing, AnEmptyGridDrawsNothing)
 {
     const QrGrid empty(0, {});
     sf::FloatRect drawn(1.0f, 1.0f, 1.0f, 1.0f);
-    const sf::Image picture = DrawnAt(
-        480, 270, [&](sf::RenderTarget& target)
-        { drawn = empty.Draw(target, sf::FloatRect(0.0f, 0.0f, 1920.0f, 1080.0f)); });
+    const sf::Image picture =
+        DrawnAt(480, 270,
+                [&](sf::RenderTarget& target)
+                { drawn = empty.Draw(target, sf::FloatRect(0.0f, 0.0f, 1920.0f, 1080.0f)); });
     EXPECT_EQ(drawn.width, 0.0f);
     for (unsigned y = 0; y < 270; y += 9)
     {
@@ -137,6 +144,11 @@ struct CardCase
     std::string address;
     std::string joinCode;
 };
+
+std::ostream& operator<<(std::ostream& out, const CardCase& c)
+{
+    return out << c.address << " code " << c.joinCode;
+}
 
 class JoinCardLayout : public ::testing::TestWithParam<CardCase>
 {
@@ -163,8 +175,8 @@ TEST_P(JoinCardLayout, WritesTheAddressAndCodeInsideItsPlace)
     {
         for (unsigned x = 0; x < 1920; ++x)
         {
-            const bool within = place.contains(static_cast<float>(x) + 0.5f,
-                                               static_cast<float>(y) + 0.5f);
+            const bool within =
+                place.contains(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             const bool changed = picture.getPixel(x, y) != Backing;
             strays += changed && !within;
             inside += changed && within;
@@ -174,13 +186,13 @@ TEST_P(JoinCardLayout, WritesTheAddressAndCodeInsideItsPlace)
     EXPECT_EQ(inside, static_cast<int>(place.width * place.height)) << "the card is solid";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, JoinCardLayout,
-    ::testing::Values(CardCase{"http://192.168.1.20:7777/", "1234"},
-                      CardCase{"http://255.255.255.255:65535/", "0000"},
-                      CardCase{"http://10.0.0.2:7796/", "9876"},
-                      CardCase{"http://127.0.0.1:7777/", "5555"},
-                      CardCase{"a-very-long-address-without-the-usual-parts", "1111"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, JoinCardLayout,
+                         ::testing::Values(CardCase{"http://192.168.1.20:7777/", "1234"},
+                                           CardCase{"http://255.255.255.255:65535/", "0000"},
+                                           CardCase{"http://10.0.0.2:7796/", "9876"},
+                                           CardCase{"http://127.0.0.1:7777/", "5555"},
+                                           CardCase{"a-very-long-address-without-the-usual-parts",
+                                                    "1111"}));
 
 TEST(JoinCardLayout, StandsInTheRightMarginOfTheField)
 {
