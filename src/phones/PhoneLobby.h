@@ -4,7 +4,9 @@
 #include "phones/PhoneDoor.h"
 #include "phones/PhoneMessage.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -71,6 +73,43 @@ public:
     int PhonesHeld() const;
 
 private:
-    // ... (the implementation's own)
+    // A phone that holds a device: present while it has a connection, away otherwise.
+    struct Phone
+    {
+        int device = 0;
+        int ordinal = 0;
+        std::string ticket;
+        std::string colour = "none";
+        std::optional<ConnectionId> connection; // none while away
+        EventTime awaySince{};
+        // What the last applied state said.
+        std::uint32_t sequence = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        unsigned buttons = 0;
+    };
+
+    Answer Join(ConnectionId connection, const std::string& address, const PhoneMessage& join);
+    Answer Back(ConnectionId connection, const std::string& address, const std::string& ticket);
+    Answer Apply(ConnectionId connection, const std::string& address, const PhoneMessage& state);
+    void Release(Phone& phone, EventTime now);
+    void ExpireAway(EventTime now);
+    bool Expired(const Phone& phone, EventTime now) const;
+    Phone* Holder(ConnectionId connection);
+    int FreeOrdinal() const;
+    std::string NewTicket();
+    std::string Welcome(const Phone& phone) const;
+    int Held(EventTime now) const;
+
+    PhoneDoor::Clock clock;
+    std::function<unsigned()> random;
+    PhoneDoor door; // draws from `random`
+    bool open = true;
+    std::vector<Phone> phones;
+    std::vector<std::string> deviceNames; // by device, every device the lobby had
+    // Connections answered "bye" whose messages may still come in: the room closed, or the
+    // phone came back on another.
+    std::vector<ConnectionId> shut;
+    std::deque<MouseEvent> events;
     mutable std::mutex lock;
 };

@@ -2,9 +2,13 @@
 
 #include "phones/PhoneLobby.h"
 
+#include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct mg_context;
@@ -46,7 +50,33 @@ public:
     void Send(PhoneLobby::ConnectionId connection, const std::string& text);
 
 private:
-    // ... (the implementation's own: the civetweb context, the connections by id)
+    struct ContextStop
+    {
+        void operator()(mg_context* context) const;
+    };
+
+    bool Listen(const Settings& settings, int tryPort);
+    // civetweb's worker threads: the handshake, the opened connection, each message, the end.
+    static int Knock(const mg_connection* connection, void* server);
+    static void Enter(mg_connection* connection, void* server);
+    static int Hear(mg_connection* connection, int bits, char* data, std::size_t length,
+                    void* server);
+    static void Leave(const mg_connection* connection, void* server);
+    int Reply(mg_connection* connection, int bits, std::string_view message);
+    std::optional<PhoneLobby::ConnectionId> IdOf(const mg_connection* connection) const;
+    static void Say(const std::string& line);
+
     PhoneLobby& lobby;
     std::string problem;
+    // Set before the context starts and kept until it stopped, so the workers only read them.
+    int port = 0;
+    std::vector<std::string> ownAddresses; // the Origin check's, with loopback's names
+    std::atomic<bool> closing{false};      // Close has begun: nothing more is heard
+    std::unique_ptr<mg_context, ContextStop> context;
+    // The open WebSockets both ways; a connection leaves in Leave, so Send never writes to
+    // a civetweb connection object that serves someone else by then.
+    mutable std::mutex connectionsLock;
+    std::map<PhoneLobby::ConnectionId, mg_connection*> connections;
+    std::map<const mg_connection*, PhoneLobby::ConnectionId> ids;
+    PhoneLobby::ConnectionId nextId = 1; // never reused, across openings too
 };

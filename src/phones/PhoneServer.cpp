@@ -1,0 +1,275 @@
+#include "phones/PhoneServer.h"
+
+#include "phones/PhoneDoor.h"
+#include "phones/PhoneMessage.h"
+
+#include <algorithm>
+#include <civetweb.h>
+#include <filesystem>
+#include <iostream>
+
+namespace
+{
+constexpr const char* PlayPath = "/play";
+constexpr int LastPort = 65535;
+constexpr int FinalFrame = 0x80; // the first byte of a WebSocket frame: FIN
+constexpr int OpcodeBits = 0x0f;
+
+// civetweb once per process, with its WebSockets.
+void StartCivetweb()
+{
+    static const unsigned features = mg_init_library(MG_FEATURES_WEBSOCKET);
+    static_cast<void>(features);
+}
+
+// A port that is taken is the normal case of the search for a free one: civetweb's own
+// complaints about it are not for the player.
+int Quiet(const mg_connection*, const char*)
+{
+    return 1;
+}
+} // namespace
+
+void PhoneServer::ContextStop::operator()(mg_context* stopped) const
+{
+    mg_stop(stopped);
+}
+
+PhoneServer::PhoneServer(PhoneLobby& phoneLobby) : lobby(phoneLobby) {}
+
+PhoneServer::~PhoneServer()
+{
+    Close();
+}
+
+bool PhoneServer::Open(const Settings& settings)
+{
+    Close();
+    problem.clear();
+    std::error_code unreadable;
+    if (!std::filesystem::is_directory(settings.pageFolder, unreadable))
+    {
+        problem = "Phones: the page's folder " + settings.pageFolder + " is missing";
+        return false;
+    }
+    ownAddresses = settings.ownAddresses;
+    ownAddresses.insert(ownAddresses.end(), {"127.0.0.1", "localhost"});
+    closing = false;
+    const int tries = settings.port == 0 ? 1 : settings.portsTried;
+    for (int tryPort = settings.port; tryPort < settings.port + tries && tryPort <= LastPort;
+         ++tryPort)
+    {
+        if (Listen(settings, tryPort))
+        {
+            return true;
+        }
+    }
+    const int last = std::min(settings.port + tries - 1, LastPort);
+    problem = "Phones: no free port from " + std::to_string(settings.port) + " to " +
+              std::to_string(last);
+    return false;
+}
+
+bool PhoneServer::Listen(const Settings& settings, int tryPort)
+{
+    StartCivetweb();
+    const std::string ports = settings.listenAddress + ":" + std::to_string(tryPort);
+    // Only the page's files: no folder listings, no scripts of any kind, no uploads (there is
+    // no put_delete_auth_file), and replies sent at once rather than gathered (tcp_nodelay).
+    // An empty pattern matches no file. Eight phones hold a worker thread each; the rest
+    // serve page loads. A phone sends twice a second at least, so a WebSocket silent for
+    // ten seconds is gone.
+    const char* options[] = {"listening_ports",
+                             ports.c_str(),
+                             "document_root",
+                             settings.pageFolder.c_str(),
+                             "enable_directory_listing",
+                             "no",
+                             "index_files",
+                             "index.html",
+                             "cgi_pattern",
+                             "",
+                             "ssi_pattern",
+                             "",
+                             "access_control_allow_origin",
+                             "",
+                             "tcp_nodelay",
+                             "1",
+                             "num_threads",
+                             "12",
+                             "request_timeout_ms",
+                             "10000",
+                             "websocket_timeout_ms",
+                             "10000",
+                             "static_file_max_age",
+                             "0",
+                             nullptr};
+    mg_callbacks callbacks{};
+    callbacks.log_message = Quiet;
+    port = tryPort;
+    context.reset(mg_start(&callbacks, this, options));
+    if (!context)
+    {
+        return false;
+    }
+    mg_server_port listening{};
+    if (mg_get_server_ports(context.get(), 1, &listening) == 1)
+    {
+        port = listening.port; // the port the system gave, when asked for any (0)
+    }
+    mg_set_websocket_handler(context.get(), PlayPath, Knock, Enter, Hear, Leave, this);
+    return true;
+}
+
+void PhoneServer::Close()
+{
+    if (!context)
+    {
+        return;
+    }
+    closing = true;
+    for (const PhoneLobby::ConnectionId id : lobby.CloseAll())
+    {
+        Send(id, "bye");
+        std::lock_guard<std::mutex> guard(connectionsLock);
+        const auto found = connections.find(id);
+        if (found != connections.end())
+        {
+            mg_websocket_write(found->second, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "\x03\xe8",
+                               2); // 1000: a normal closure
+        }
+    }
+    context.reset(); // waits for every worker thread
+    // A phone that joined while the others were told good-bye goes as well.
+    lobby.CloseAll();
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    connections.clear();
+    ids.clear();
+}
+
+bool PhoneServer::IsOpen() const
+{
+    return context != nullptr;
+}
+
+int PhoneServer::Port() const
+{
+    return port;
+}
+
+void PhoneServer::Send(PhoneLobby::ConnectionId connection, const std::string& text)
+{
+    // Under the lock the connection cannot leave, and mg_websocket_write keeps the frame whole
+    // against the worker thread's own replies.
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    const auto found = connections.find(connection);
+    if (found != connections.end())
+    {
+        mg_websocket_write(found->second, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
+    }
+}
+
+int PhoneServer::Knock(const mg_connection* connection, void* server)
+{
+    const auto& self = *static_cast<const PhoneServer*>(server);
+    const char* origin = mg_get_header(connection, "Origin");
+    const bool own = PhoneDoor::OwnOrigin(origin ? origin : "", self.ownAddresses, self.port);
+    return own && !self.closing ? 0 : 1; // non-zero refuses the handshake
+}
+
+void PhoneServer::Enter(mg_connection* connection, void* server)
+{
+    auto& self = *static_cast<PhoneServer*>(server);
+    std::lock_guard<std::mutex> guard(self.connectionsLock);
+    const PhoneLobby::ConnectionId id = self.nextId++;
+    self.connections[id] = connection;
+    self.ids[connection] = id;
+}
+
+int PhoneServer::Hear(mg_connection* connection, int bits, char* data, std::size_t length,
+                      void* server)
+{
+    return static_cast<PhoneServer*>(server)->Reply(connection, bits,
+                                                    std::string_view(data, length));
+}
+
+int PhoneServer::Reply(mg_connection* connection, int bits, std::string_view message)
+{
+    constexpr int Keep = 1;
+    constexpr int Drop = 0;
+    const int opcode = bits & OpcodeBits;
+    if (opcode == MG_WEBSOCKET_OPCODE_PING || opcode == MG_WEBSOCKET_OPCODE_PONG)
+    {
+        return Keep;
+    }
+    if (opcode == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE || closing)
+    {
+        return Drop;
+    }
+    const std::string address = mg_get_request_info(connection)->remote_addr;
+    if (opcode != MG_WEBSOCKET_OPCODE_TEXT || !(bits & FinalFrame))
+    {
+        Say("Phones: " + address + " sent other than a text message; its connection is closed");
+        return Drop;
+    }
+    if (message.size() > PhoneMessage::LongestMessage)
+    {
+        Say("Phones: " + address + " sent a message of " + std::to_string(message.size()) +
+            " bytes, longer than " + std::to_string(PhoneMessage::LongestMessage) +
+            "; its connection is closed");
+        return Drop;
+    }
+    const std::optional<PhoneLobby::ConnectionId> id = IdOf(connection);
+    if (!id)
+    {
+        return Drop;
+    }
+    const PhoneLobby::Answer answer = lobby.Hear(*id, address, message);
+    if (!answer.text.empty())
+    {
+        mg_websocket_write(connection, MG_WEBSOCKET_OPCODE_TEXT, answer.text.data(),
+                           answer.text.size());
+    }
+    if (!answer.complaint.empty())
+    {
+        Say(answer.complaint);
+    }
+    return answer.close ? Drop : Keep;
+}
+
+void PhoneServer::Leave(const mg_connection* connection, void* server)
+{
+    auto& self = *static_cast<PhoneServer*>(server);
+    PhoneLobby::ConnectionId id = 0;
+    {
+        std::lock_guard<std::mutex> guard(self.connectionsLock);
+        const auto found = self.ids.find(connection);
+        if (found == self.ids.end())
+        {
+            return; // refused at the handshake
+        }
+        id = found->second;
+        self.connections.erase(id);
+        self.ids.erase(found);
+    }
+    self.lobby.HangUp(id);
+}
+
+std::optional<PhoneLobby::ConnectionId> PhoneServer::IdOf(const mg_connection* connection) const
+{
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    const auto found = ids.find(connection);
+    if (found == ids.end())
+    {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void PhoneServer::Say(const std::string& line)
+{
+    // Worker threads may speak at once: one whole line each.
+    static std::mutex speaking;
+    std::lock_guard<std::mutex> guard(speaking);
+    std::cout << line << std::endl;
+}
