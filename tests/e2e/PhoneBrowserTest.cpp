@@ -103,6 +103,23 @@ float Length(sf::Vector2f v)
     return std::hypot(v.x, v.y);
 }
 
+// Whether the match's start count-down digit is drawn, at (960, 630) of the view.
+bool CountdownShown(const sf::Image& picture)
+{
+    const float scale = static_cast<float>(picture.getSize().x) / 1920.0f;
+    int count = 0;
+    for (float y = 630.0f; y < 740.0f; y += 1.0f / scale)
+    {
+        for (float x = 950.0f; x < 1060.0f; x += 1.0f / scale)
+        {
+            const auto px = static_cast<unsigned>(x * scale);
+            const auto py = static_cast<unsigned>(y * scale);
+            count += NearColour(picture.getPixel(px, py), sf::Color(0, 0, 230), 25) ? 1 : 0;
+        }
+    }
+    return count > 20;
+}
+
 void Keep(const sf::Image& picture, const std::string& name)
 {
     fs::create_directories(TF_SCREENSHOT_DIR);
@@ -340,16 +357,23 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
         Patience))
         << "the match never started: " << game.Output();
 
-    // Once the match's count-down is over, the turret is armed by one flick and fires at the
-    // next.
-    std::this_thread::sleep_for(4s);
-    ASSERT_TRUE(Swipe()) << phone->Problem();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(Swipe()) << phone->Problem();
-    std::this_thread::sleep_for(300ms);
+    // Once the match's count-down is over the robot folds into a turret, which one flick
+    // arms and the next fires: it turns where the flicks point, and stays where it stands.
     sf::Image match;
+    ASSERT_TRUE(
+        WaitFor([&] { return x11.Capture(window, match) && !CountdownShown(match); }, Patience));
+    ASSERT_TRUE(Press("#fold", 100ms)) << phone->Problem();
+    const std::optional<sf::Vector2f> turret = RestingRobot(Green);
+    ASSERT_TRUE(turret);
+    ASSERT_TRUE(Swipe()) << phone->Problem();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(Swipe()) << phone->Problem();
+    std::this_thread::sleep_for(60ms);
     EXPECT_TRUE(x11.Capture(window, match));
     Keep(match, "phones-match.png");
+    const std::optional<sf::Vector2f> fired = RestingRobot(Green);
+    ASSERT_TRUE(fired);
+    EXPECT_LT(Length(*fired - *turret), 3.0f);
 
     // The connection drops: the page says so, comes back with its ticket to the same robot
     // and goes on steering it; no new controller comes.
