@@ -374,6 +374,10 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     const std::optional<sf::Vector2f> fired = RestingRobot(Green);
     ASSERT_TRUE(fired);
     EXPECT_LT(Length(*fired - *turret), 3.0f);
+    // A fast drag of 90 px in one move is one message of 20 counts: a drag never fires.
+    const WebDriver::Point middle = pad.Middle();
+    ASSERT_TRUE(phone->Touch({{{middle, {middle.x + 90, middle.y}}, 0ms}})) << phone->Problem();
+    std::this_thread::sleep_for(300ms);
 
     // The connection drops: the page says so, comes back with its ticket to the same robot
     // and goes on steering it; no new controller comes.
@@ -408,8 +412,9 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     x11.TapKey(window, EscapeKeysym);
     EXPECT_EQ(game.Wait(Patience), 0);
 
-    // The match's recording holds the phone's flicks as whole steps of 60 counts: four
-    // motions over the turret's threshold (arm, fire, arm, fire), and nothing else moved it.
+    // The match's recording holds what the phone did as whole steps: each flick 60 counts
+    // up and to the right, over the turret's threshold (arm, fire, and again after the
+    // reconnection), and the fast drag cut to 20 counts between them; nothing else moved.
     std::vector<fs::path> replays;
     for (const auto& entry : fs::directory_iterator(ReplayFolder(folder.path)))
     {
@@ -429,21 +434,20 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     }
     ASSERT_TRUE(phoneEntry) << "the phone's robot did not play the match";
     ControllerTrackReader track(recording.tracks[*phoneEntry]);
-    ControllerSample before, sample;
-    bool first = true;
-    std::vector<std::pair<int, int>> flicks;
-    while (track.Next(sample))
+    ControllerSample sample;
+    ASSERT_TRUE(track.Next(sample));
+    std::vector<std::pair<int, int>> motions;
+    for (ControllerSample before = sample; track.Next(sample); before = sample)
     {
-        const int dx = sample.x - before.x;
-        const int dy = sample.y - before.y;
-        if (!first && std::hypot(dx, dy) > ShootThreshold)
+        // The wiggles that keep it awake while the test looks are a count each.
+        if (std::abs(sample.x - before.x) + std::abs(sample.y - before.y) > 1)
         {
-            flicks.emplace_back(dx, dy);
+            motions.emplace_back(sample.x - before.x, sample.y - before.y);
         }
-        first = false;
-        before = sample;
     }
-    const std::vector<std::pair<int, int>> upRight(4, {42, -42});
-    EXPECT_EQ(flicks, upRight);
+    const std::pair<int, int> flick(42, -42);
+    const std::vector<std::pair<int, int>> expected{flick, flick, {20, 0}, flick, flick};
+    EXPECT_EQ(motions, expected);
+    EXPECT_GT(std::hypot(flick.first, flick.second), ShootThreshold);
 }
 } // namespace
