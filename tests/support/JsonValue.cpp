@@ -1,9 +1,7 @@
 #include "support/JsonValue.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace
 {
@@ -318,43 +316,4 @@ double JsonValue::Number() const
 bool JsonValue::Boolean() const
 {
     return kind == Kind::Boolean && boolean;
-}
-
-std::string JsonValue::Write() const
-{
-    switch (kind)
-    {
-    case Kind::Null:
-        return "null";
-    case Kind::Boolean:
-        return boolean ? "true" : "false";
-    case Kind::Number:
-    {
-        std::ostringstream out;
-        out.precision(17);
-        out << number;
-        return out.str();
-    }
-    case Kind::String:
-        return Quote(text);
-    case Kind::Array:
-    {
-        std::string out = "[";
-        for (const JsonValue& item : items)
-        {
-            out += (out.size() > 1 ? "," : "") + item.Write();
-        }
-        return out + "]";
-    }
-    case Kind::Object:
-    {
-        std::string out = "{";
-        for (const auto& [key, member] : members)
-        {
-            out += (out.size() > 1 ? "," : "") + Quote(key) + ":" + member.Write();
-        }
-        return out + "}";
-    }
-    }
-    return "null";
 }

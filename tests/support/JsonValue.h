@@ -37,8 +37,6 @@ public:
     const std::string& Text() const;
     double Number() const; // 0 when this is no number
     bool Boolean() const;  // false when this is no boolean
-    // The value written back as JSON.
-    std::string Write() const;
 
 private:
     class Reader;

@@ -1,5 +1,7 @@
 #include "support/WebDriver.h"
 
+#include "support/EndsWithTest.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
@@ -248,11 +250,14 @@ bool WebDriver::StartDriver()
         problem = "no free port for chromedriver";
         return false;
     }
+    const pid_t test = getpid();
     driver = fork();
     if (driver == 0)
     {
-        // A process group of its own, so the browsers it starts end with it.
+        // A process group of its own, so the browsers it starts end with it; and it ends
+        // when the test dies without running this object's destructor.
         setpgid(0, 0);
+        EndWithTest(test, SIGTERM);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
