@@ -223,15 +223,20 @@ protected:
         return rested ? seen[2] : std::nullopt;
     }
 
-    // Rolls the phone's robot onto the start box and folds it into a turret there, each
-    // push sized by how far the one before carried it.
+    // Rolls the phone's robot onto the start box and folds it into a turret there, unless
+    // the match starts before; each push is sized by how far the one before carried it.
     bool SteerOntoTheBox(GameProcess& game)
     {
         float unitsPerCount = 2.0f;
         for (int push = 0; push < 30; ++push)
         {
             const std::optional<sf::Vector2f> from = RestingRobot(Green);
-            if (!from || game.Output().find(MatchStarted) != std::string::npos)
+            // A robot at rest beside the box may touch it: the match starts all the same.
+            if (game.Output().find(MatchStarted) != std::string::npos)
+            {
+                return true;
+            }
+            if (!from)
             {
                 return false;
             }
@@ -360,6 +365,8 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     // Once the match's count-down is over the robot folds into a turret, which one flick
     // arms and the next fires: it turns where the flicks point, and stays where it stands.
     sf::Image match;
+    ASSERT_TRUE(
+        WaitFor([&] { return x11.Capture(window, match) && CountdownShown(match); }, Patience));
     ASSERT_TRUE(
         WaitFor([&] { return x11.Capture(window, match) && !CountdownShown(match); }, Patience));
     ASSERT_TRUE(Press("#fold", 100ms)) << phone->Problem();
