@@ -2,12 +2,13 @@
 # what a desktop needs to list and start it. `cmake --install build [--prefix P]` honours
 # DESTDIR; the Debian package installs the same files under /usr. On Windows the game is one
 # folder, as the zip and the installer ship it: tinkerfell.exe with OpenAL32.dll beside it,
-# Config/, Content/, and the readme and licence as text.
+# Config/, Content/, Phone/ (the page phones open), and the readme and licence as text.
 
 if(WIN32)
     install(TARGETS tinkerfell RUNTIME DESTINATION .)
     install(FILES ${TF_OPENAL_DLL} DESTINATION .)
-    install(DIRECTORY ${TF_GAME_DIR}/Config ${TF_GAME_DIR}/Content DESTINATION .)
+    install(DIRECTORY ${TF_GAME_DIR}/Config ${TF_GAME_DIR}/Content ${TF_GAME_DIR}/Phone
+            DESTINATION .)
     install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
     install(FILES ${CMAKE_SOURCE_DIR}/data/copyright DESTINATION . RENAME LICENSE.txt)
     return()
@@ -40,7 +41,7 @@ add_custom_target(game_docs ALL DEPENDS ${TF_DOC_BUILD_DIR}/tinkerfell.6.gz
                                         ${TF_DOC_BUILD_DIR}/changelog.gz)
 
 install(TARGETS tinkerfell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${TF_GAME_DIR}/Config ${TF_GAME_DIR}/Content
+install(DIRECTORY ${TF_GAME_DIR}/Config ${TF_GAME_DIR}/Content ${TF_GAME_DIR}/Phone
         DESTINATION ${TF_DATA_DESTINATION}
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${CMAKE_SOURCE_DIR}/data/tinkerfell.desktop

@@ -6,8 +6,8 @@ set(TF_WINDOW_SUITES
     AnimatedEntitySheet AnimationFiles ApplicationWindow ArenaSignTest Backdrop BotLeague BotMenuTest
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
     DefinitionTest GamepadMenuTest
-    GamePlayTest GuiText HealthBarFile HealthBarLabel HealthBarTest LevelFiles MenuTest Overlay PlayStateTest
-    PlayerMarkDrawing PowerUpTest ReplayPlayback
+    GamePlayTest GuiText JoinCardLayout HealthBarFile HealthBarLabel HealthBarTest LevelFiles MenuTest Overlay PlayStateTest
+    PlayerMarkDrawing PowerUpTest QrGridDrawing ReplayPlayback
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
     SpriteBatch

@@ -11,6 +11,7 @@
 #include "input/DeviceSensitivity.h"
 #include "input/gamepads/GamepadBackend.h"
 #include "input/mousekit/MouseKit.h"
+#include "menu/PhoneCorner.h"
 #include "platform/HeapTuning.h"
 #include "state/StateManager.h"
 
@@ -18,6 +19,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/VideoMode.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -119,8 +121,10 @@ sf::Vector2i CentredOnDesktop(sf::Vector2u windowSize)
 }
 } // namespace
 
-Application::Application(StateFactory firstState, WindowOverrides overrides, int botsAtStart)
-    : makeFirstState(std::move(firstState)), windowOverrides(overrides), startingBots(botsAtStart)
+Application::Application(StateFactory firstState, WindowOverrides overrides, int botsAtStart,
+                         bool phonesAtStart)
+    : makeFirstState(std::move(firstState)), windowOverrides(overrides), startingBots(botsAtStart),
+      openPhones(phonesAtStart)
 {
 }
 
@@ -164,7 +168,10 @@ int Application::Run()
     stateManager->SetMusicVolume(SavedMusicVolume(playerSettings.Read(SettingsName)));
     stateManager->OnMusicVolumeChange([this](float volume) { SaveMusicVolume(volume); });
     stateManager->OnStateShown(HeapTuning::AfterStateSwitch);
-    stateManager->SetStartState([this] { return makeFirstState(*bots, *shelf); });
+    stateManager->SetStartState(
+        [this] {
+            return makeFirstState(*bots, *shelf, MenuPhones{phones.get(), phoneSource});
+        });
     stateManager->RequestStartState();
     stateManager->Run();
 
@@ -225,13 +232,18 @@ int Application::Start()
     kitSettings.backendFile =
         playerSettings.Origin(MouseKit::SettingsName, "MouseKit", "Backend").string();
     fixedFrameTime = kitSettings.scriptFrameTime;
+    const PhoneRoom::Settings phoneSettings = MakePhoneRoom();
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
     const IniFile controllerSettings = playerSettings.Read(DeviceSensitivity::SettingsName);
-    // A replayed script must come out the same whatever is plugged in: no real pads then.
+    // A replayed script must come out the same whatever is plugged in or joins: no real pads
+    // or phones then.
     if (kitSettings.backend != "script")
     {
         inputManager->AddSource(
             std::make_unique<GamepadBackend>(GamepadBackend::ReadSettings(controllerSettings)));
+        std::unique_ptr<MouseBackend> phoneControllers = phones->MakeBackend();
+        phoneSource = phoneControllers.get();
+        inputManager->AddSource(std::move(phoneControllers));
     }
     inputManager->SetSensitivity(DeviceSensitivity::Read(controllerSettings));
     AddBots(kitSettings.backend == "script");
@@ -242,6 +254,11 @@ int Application::Start()
     for (int n = 0; n < startingBots; ++n)
     {
         bots->Add();
+    }
+    // A room that cannot open says why; the game goes on without it.
+    if (phoneSettings.openAtStart)
+    {
+        PhoneCorner::Open(*phones, std::cout);
     }
 
     const sf::View view(sf::FloatRect(0.0f, 0.0f, ViewWidth, ViewHeight));
@@ -294,11 +311,29 @@ void Application::AddBots(bool replay)
     bots = std::make_unique<BotTeam>(*inputManager, std::move(settings), std::random_device{}());
 }
 
+PhoneRoom::Settings Application::MakePhoneRoom()
+{
+    PhoneRoom::Settings settings = PhoneRoom::ReadSettings(playerSettings.Read(SettingsName));
+    settings.openAtStart = settings.openAtStart || openPhones;
+    // The page's files lie in the game folder, the working directory.
+    std::error_code error;
+    const std::filesystem::path pageFolder = std::filesystem::absolute("Phone", error);
+    phones = std::make_unique<PhoneRoom>(settings, pageFolder.string());
+    return settings;
+}
+
 void Application::ShutDown()
 {
+    // Every phone hears the game is gone before anything else goes.
+    if (phones)
+    {
+        phones->Close();
+    }
     bots.reset();
     shelf.reset();
     inputManager.reset();
+    phones.reset();
+    phoneSource = nullptr;
     contentManager.reset();
     window.reset();
 }

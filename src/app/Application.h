@@ -6,6 +6,8 @@
 #include "app/WindowOverrides.h"
 #include "bots/BotTeam.h"
 #include "input/InputManager.h"
+#include "menu/MenuPhones.h"
+#include "phones/PhoneRoom.h"
 #include "replay/ReplayShelf.h"
 #include "state/StateManager.h"
 
@@ -20,15 +22,17 @@
 class Application
 {
 public:
-    // Builds a state for the game's computer players, whose matches `shelf` keeps.
-    using StateFactory =
-        std::function<std::unique_ptr<BaseState>(BotTeam& bots, const ReplayShelf& shelf)>;
+    // Builds a state for the game's computer players, whose matches `shelf` keeps, with the
+    // phone room.
+    using StateFactory = std::function<std::unique_ptr<BaseState>(
+        BotTeam& bots, const ReplayShelf& shelf, MenuPhones phones)>;
 
     // `makeFirstState` builds the state the game opens in once loading is done, and
     // goes back to after every match; `windowOverrides` change the window the settings
-    // describe, for this run; `startingBots` computer players are there from the start.
+    // describe, for this run; `startingBots` computer players are there from the start;
+    // `phonesAtStart` opens the phone room at start-up whatever the settings say.
     explicit Application(StateFactory makeFirstState, WindowOverrides windowOverrides = {},
-                         int startingBots = 0);
+                         int startingBots = 0, bool phonesAtStart = false);
 
     // Runs the game from start-up to shut-down; returns the process exit code:
     // 0 after a normal run, -1 when start-up fails.
@@ -58,6 +62,8 @@ private:
     int Start();
     // The computer players' source joins the input manager's; `replay`: the mice are a script.
     void AddBots(bool replay);
+    // The phone room, before the input manager that reads its phones.
+    PhoneRoom::Settings MakePhoneRoom();
     void ShutDown();
     // The game window, or none after a line that says why: no display to open it on, or a
     // window setting it cannot have (named with the file it came from).
@@ -69,8 +75,12 @@ private:
     StateFactory makeFirstState;
     WindowOverrides windowOverrides;
     int startingBots;
+    bool openPhones;
     PlayerSettings playerSettings = PlayerSettings::ForThisPlayer();
     std::unique_ptr<ContentManager> contentManager;
+    // Outlives the input manager, whose phone source reads it.
+    std::unique_ptr<PhoneRoom> phones;
+    const MouseBackend* phoneSource = nullptr; // the input manager's, when it has one
     std::unique_ptr<InputManager> inputManager;
     std::unique_ptr<BotTeam> bots; // their mice are the input manager's
     std::unique_ptr<ReplayShelf> shelf;

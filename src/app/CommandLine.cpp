@@ -105,6 +105,12 @@ std::string TakeFirstTo(CommandLine& command, const std::string& value)
     return "";
 }
 
+std::string TakePhones(CommandLine& command, const std::string&)
+{
+    command.phones = true;
+    return "";
+}
+
 // Full screen and borderless are two ways to fill the screen: one at a time.
 std::string TakeMode(CommandLine& command, int mode)
 {
@@ -176,6 +182,8 @@ const Option Options[] = {
     {"--data", "DIR", "read the game's data (Config/ and Content/) from DIR", TakeDataFolder},
     {"--bots", "N", "start with N computer players joined (1 to 7)", TakeBots},
     {"--first-to", "N", "a series ends when a player has N wins (0: no limit)", TakeFirstTo},
+    {"--phones", nullptr, "open the phone room: phones on the local network join as controllers",
+     TakePhones},
     {"--replay", "FILE", "play the recorded match FILE in the game's window, then quit",
      TakeReplay},
     {"--list-devices", nullptr,

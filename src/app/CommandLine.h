@@ -43,6 +43,8 @@ public:
     int bots = 0;
     // The wins that end a series (0: no limit), instead of the settings'; none: the settings'.
     std::optional<int> firstTo;
+    // Whether the phone room opens at start-up, whatever the settings say.
+    bool phones = false;
     // The replay to play instead of a game; empty: the game.
     std::filesystem::path replayFile;
     // Why the arguments were refused: one line, without its line end.

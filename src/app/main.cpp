@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
             return Application::StartupFailed;
         }
         Application watching(
-            [&replay](BotTeam&, const ReplayShelf&) -> std::unique_ptr<BaseState>
+            [&replay](BotTeam&, const ReplayShelf&, MenuPhones) -> std::unique_ptr<BaseState>
             { return replay ? std::make_unique<PlayState>(std::move(replay)) : nullptr; },
             command.window);
         return watching.Run();
@@ -98,8 +98,9 @@ int main(int argc, char* argv[])
                       Scoreboard::ReadKeepColours(settings));
     // The arena of the next match, chosen in the menu's yard or moved on after each match.
     ArenaChoice arenas(IniFile("Config/Gameplay.ini"), ArenaChoice::ReadRotate(settings));
-    Application game([&scores, &arenas](BotTeam& bots, const ReplayShelf& shelf)
-                     { return std::make_unique<StartMeny>(&bots, &shelf, &scores, &arenas); },
-                     command.window, command.bots);
+    Application game(
+        [&scores, &arenas](BotTeam& bots, const ReplayShelf& shelf, MenuPhones phones)
+        { return std::make_unique<StartMeny>(&bots, &shelf, &scores, &arenas, phones); },
+        command.window, command.bots, command.phones);
     return game.Run();
 }

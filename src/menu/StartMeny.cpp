@@ -14,6 +14,7 @@
 #include "match/PlayState.h"
 #include "match/Scoreboard.h"
 #include "menu/ArenaSign.h"
+#include "menu/PhoneCorner.h"
 #include "menu/StartBox.h"
 #include "players/Player.h"
 #include "replay/ReplayShelf.h"
@@ -23,6 +24,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <algorithm>
+#include <iostream>
 
 namespace
 {
@@ -59,8 +61,8 @@ std::string WithArticle(const std::string& word)
 } // namespace
 
 StartMeny::StartMeny(BotTeam* botTeam, const ReplayShelf* replayShelf, Scoreboard* scoreboard,
-                     ArenaChoice* arenaChoice)
-    : bots(botTeam), shelf(replayShelf), scores(scoreboard), arenas(arenaChoice)
+                     ArenaChoice* arenaChoice, MenuPhones phoneRoom)
+    : bots(botTeam), shelf(replayShelf), scores(scoreboard), arenas(arenaChoice), phones(phoneRoom)
 {
 }
 
@@ -107,6 +109,8 @@ void StartMeny::Init()
     }
     controllerWatch = std::make_unique<ControllerWatch>(*inputManager);
     notices = NoticeBoard(contentManager->GetFont("tempFont"));
+    phoneCorner = std::make_unique<PhoneCorner>(phones, contentManager->GetFont("tempFont"));
+    phoneCorner->NoRobots(*inputManager);
     idleTime = 0.0f;
     if (bots)
     {
@@ -150,7 +154,8 @@ void StartMeny::ShowBotHint()
 {
     botHint->setString(
         "B: add " + WithArticle(bots->LevelOfNext()) + " bot     N: remove a bot     L: bot level" +
-        (arenaSign ? "     A: arena" : "") + (shelf ? "     R: last match again" : ""));
+        (arenaSign ? "     A: arena" : "") + (shelf ? "     R: last match again" : "") +
+        (phones.room ? "     P: phones" : ""));
     ReadableText::CentreOn(*botHint, BotHintPlace);
 }
 
@@ -173,6 +178,11 @@ void StartMeny::HandleEvent(const sf::Event& event)
         arenaSign->ShowChoice();
         return;
     }
+    if (event.key.code == sf::Keyboard::P)
+    {
+        TogglePhones();
+        return;
+    }
     if (!bots)
     {
         return;
@@ -192,6 +202,25 @@ void StartMeny::HandleEvent(const sf::Event& event)
     default:
         break;
     }
+}
+
+// A room that cannot open says why where the players look, and on the output.
+void StartMeny::TogglePhones()
+{
+    if (!phoneCorner)
+    {
+        return;
+    }
+    const std::string problem = phoneCorner->Toggle(std::cout);
+    if (!problem.empty())
+    {
+        Announce(problem, NoticePlace, 32);
+    }
+}
+
+const JoinCard* StartMeny::GetJoinCard() const
+{
+    return phoneCorner ? phoneCorner->Card() : nullptr;
 }
 
 // The replay comes back to a fresh menu, as a match does.
@@ -295,6 +324,7 @@ void StartMeny::Cleanup()
     seenX.clear();
     controllerWatch.reset();
     notices = NoticeBoard();
+    phoneCorner.reset();
 }
 
 // The match needs the room the menu's pictures take on the graphics card; they come back from
@@ -407,6 +437,7 @@ void StartMeny::Join(int mouseNumber)
     const bool bot = bots && bots->Steers(robot->mouse);
     robot->ShowAsBot(bot);
     robot->Activate();
+    phoneCorner->RobotJoined(*inputManager, mouseNumber, number);
     Announce(bot && robot->mouse ? robot->mouse->name : "Player " + std::to_string(number + 1),
              robot->position - JoinNameRise -
                  sf::Vector2f(0.0f, JoinNameRow * static_cast<float>(mouseNumber % JoinNameRows)),
@@ -426,9 +457,17 @@ sf::Vector2f StartMeny::SpawnPoint(int mouseNumber)
 
 void StartMeny::Remove(Player* robot)
 {
+    phoneCorner->RobotLeft(*inputManager, ControllerOf(*robot));
     robot->Deactivate();
     robot->flags |= EntityFlags::Dead;
     joinedPlayers.erase(std::find(joinedPlayers.begin(), joinedPlayers.end(), robot));
+}
+
+// The controller number of the robot's record; -1 for a robot of no controller.
+int StartMeny::ControllerOf(const Player& robot) const
+{
+    const auto record = std::find(mice.begin(), mice.end(), robot.mouse);
+    return robot.mouse && record != mice.end() ? static_cast<int>(record - mice.begin()) : -1;
 }
 
 void StartMeny::KeepInTheYard()
@@ -502,12 +541,12 @@ std::string StartMeny::WinsShownOver(const Player& robot) const
     {
         return "";
     }
-    const auto record = std::find(mice.begin(), mice.end(), robot.mouse);
-    if (!robot.mouse || record == mice.end())
+    const int controller = ControllerOf(robot);
+    if (controller < 0)
     {
         return "";
     }
-    const int seat = scores->SeatOf(*inputManager, static_cast<int>(record - mice.begin()));
+    const int seat = scores->SeatOf(*inputManager, controller);
     return WinsBadge::Words(scores->WinsOf(seat), scores->FirstTo());
 }
 
@@ -548,6 +587,7 @@ void StartMeny::Draw(float frameTime)
     }
     foreground.Draw(*window);
     DrawWins();
+    phoneCorner->Draw(*window);
     if (startBox && startBox->ContactCount() > 0)
     {
         ReadableText::CentreOn(countdownText->text, CountdownPlace);

@@ -6,6 +6,7 @@
 #include "gui/NoticeBoard.h"
 #include "gui/Overlay.h"
 #include "gui/WinsBadge.h"
+#include "menu/MenuPhones.h"
 #include "state/BaseState.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -17,6 +18,8 @@ class ArenaSign;
 class BotTeam;
 class ControllerWatch;
 class GuiText;
+class JoinCard;
+class PhoneCorner;
 class ReplayShelf;
 class Scoreboard;
 class Player;
@@ -35,9 +38,11 @@ public:
     // `shelf` (not owned, may be none) keeps the matches and has the last one to play again;
     // `scores` (not owned, may be none) keeps the wins of the evening, shown over the robots;
     // `arenas` (not owned, may be none: every match on the first arena) is where the next
-    // match is played, shown and changed by the sign in the yard.
+    // match is played, shown and changed by the sign in the yard; `phones` (may be none) the
+    // phone room that P opens and closes, with the phones' controllers.
     explicit StartMeny(BotTeam* bots = nullptr, const ReplayShelf* shelf = nullptr,
-                       Scoreboard* scores = nullptr, ArenaChoice* arenas = nullptr);
+                       Scoreboard* scores = nullptr, ArenaChoice* arenas = nullptr,
+                       MenuPhones phones = {});
     ~StartMeny() override;
 
     void Init() override;
@@ -45,7 +50,7 @@ public:
     void Update(float frameTime) override;
     void Draw(float frameTime) override;
     // B adds a bot, N removes the last, L changes the level of the next, R plays the last
-    // match again, A changes the arena.
+    // match again, A changes the arena, P opens or closes the phone room.
     void HandleEvent(const sf::Event& event) override;
     // Joins a robot for every mouse that moved sideways since the last frame and has none
     // (controllers plugged in meanwhile included); removes the robots of unplugged mice.
@@ -56,6 +61,8 @@ public:
     const GuiText* GetCountdownText() const { return countdownText.get(); }
     // The sign that shows and changes the next arena; none without a choice of arenas.
     const ArenaSign* GetArenaSign() const { return arenaSign.get(); }
+    // The card that tells phones how to join; none while the phone room is closed.
+    const JoinCard* GetJoinCard() const;
     // The line naming the menu's keys; none without bots.
     const sf::Text* GetBotHint() const { return botHint.get(); }
     int Countdown() const { return countdown; }
@@ -90,6 +97,8 @@ private:
     bool NumberTaken(int number) const;
     int NumberFor(int mouseNumber) const;
     void Remove(Player* robot);
+    int ControllerOf(const Player& robot) const;
+    void TogglePhones();
     void KeepInTheYard();
     void CountDown(float frameTime);
     void WaitForDemo(float frameTime);
@@ -121,4 +130,6 @@ private:
     std::unique_ptr<ArenaSign> arenaSign;
     std::unique_ptr<ControllerWatch> controllerWatch; // from Init to Cleanup
     NoticeBoard notices;
+    MenuPhones phones;
+    std::unique_ptr<PhoneCorner> phoneCorner; // from Init to Cleanup
 };

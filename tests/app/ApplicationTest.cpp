@@ -157,7 +157,7 @@ TEST(ApplicationWindow, ShowsTheWholeViewScaledToTheWindow)
     WorkingDirectory inside(game.path);
 
     std::vector<sf::Image> shots;
-    Application application([&shots](BotTeam&, const ReplayShelf&)
+    Application application([&shots](BotTeam&, const ReplayShelf&, MenuPhones)
                             { return std::make_unique<CornerState>(shots); });
     EXPECT_EQ(application.Run(), 0);
 
@@ -179,7 +179,7 @@ TEST(ApplicationWindow, UnknownModeFailsBeforeAnythingElse)
 
     bool firstStateMade = false;
     Application application(
-        [&](BotTeam&, const ReplayShelf&)
+        [&](BotTeam&, const ReplayShelf&, MenuPhones)
         {
             firstStateMade = true;
             return std::unique_ptr<BaseState>();
@@ -206,7 +206,7 @@ TEST(ApplicationWindow, ASideBeyondTheLargestFailsNamingThePlayersFile)
     ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
     WorkingDirectory inside(game.path);
 
-    Application application([](BotTeam&, const ReplayShelf&)
+    Application application([](BotTeam&, const ReplayShelf&, MenuPhones)
                             { return std::unique_ptr<BaseState>(); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), -1);
@@ -265,7 +265,7 @@ TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
 
     std::vector<unsigned long> pixels;
     std::vector<std::string> onTheCard;
-    Application application([&](BotTeam&, const ReplayShelf&)
+    Application application([&](BotTeam&, const ReplayShelf&, MenuPhones)
                             { return std::make_unique<FirstLookState>(pixels, onTheCard); });
     testing::internal::CaptureStdout();
     EXPECT_EQ(application.Run(), 0);

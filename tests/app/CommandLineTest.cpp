@@ -321,6 +321,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplayCase{
                           {"--replay", "a", "--replay", "b"}, "a", "--replay is given twice"}));
 
+struct PhonesCase
+{
+    std::vector<std::string> arguments;
+    bool phones;
+    std::string problem;
+};
+
+std::ostream& operator<<(std::ostream& out, const PhonesCase& c)
+{
+    return PrintCommand(out, c.arguments);
+}
+
+class CommandLinePhones : public ::testing::TestWithParam<PhonesCase>
+{
+};
+
+TEST_P(CommandLinePhones, OpensThePhoneRoomForThisRunOrRefuses)
+{
+    const PhonesCase& c = GetParam();
+    const CommandLine command = CommandLine::Parse(c.arguments);
+    EXPECT_EQ(command.action, c.problem.empty() ? Play : Refuse);
+    EXPECT_EQ(command.phones, c.phones);
+    EXPECT_EQ(command.problem, c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, CommandLinePhones,
+    ::testing::Values(PhonesCase{{}, false, ""}, PhonesCase{{"--phones"}, true, ""},
+                      PhonesCase{{"--bots", "2", "--phones", "--window", "800x600"}, true, ""},
+                      PhonesCase{{"--phones", "--replay", "m"}, true, ""},
+                      PhonesCase{{"--phones=1"}, false, "--phones takes no value"},
+                      PhonesCase{{"--phones="}, false, "--phones takes no value"},
+                      PhonesCase{{"--phones", "--phones"}, true, "--phones is given twice"},
+                      PhonesCase{{"--phones", "7777"}, true, "unexpected argument '7777'"},
+                      PhonesCase{{"--phone"}, false, "unknown option '--phone'"},
+                      PhonesCase{{"--PHONES"}, false, "unknown option '--PHONES'"}));
+
 // The lines of the text that begin with `start`.
 int LinesStartingWith(const std::string& text, const std::string& start)
 {
@@ -343,7 +380,7 @@ TEST(CommandLine, HelpNamesEveryOptionOnALineOfItsOwn)
     EXPECT_EQ(LinesStartingWith(out.str(), "Usage: tinkerfell "), 1) << out.str();
     for (const char* option :
          {"--window WxH ", "--fullscreen ", "--borderless ", "--data DIR ", "--bots N ",
-          "--first-to N ", "--list-devices ", "--help ", "--version "})
+          "--first-to N ", "--phones ", "--list-devices ", "--help ", "--version "})
     {
         EXPECT_EQ(LinesStartingWith(out.str(), std::string("  ") + option), 1) << option << " in\n"
                                                                                << out.str();

@@ -43,8 +43,10 @@ TEST(InstalledFiles, HoldsTheGameAndEverythingADesktopLooksFor)
     for (const fs::path& file :
          {InstalledTree::Executable, InstalledTree::Data / "Config/Settings.ini",
           InstalledTree::Data / "Config/MouseKit.ini",
-          InstalledTree::Data / "Content/Gfx/StartupScreen.png", DesktopEntry, AppStream,
-          ManualPage, Documents / "README.md", Documents / "copyright", Documents / "changelog.gz",
+          InstalledTree::Data / "Content/Gfx/StartupScreen.png",
+          InstalledTree::Data / "Phone/index.html", InstalledTree::Data / "Phone/phone.css",
+          InstalledTree::Data / "Phone/phone.js", DesktopEntry, AppStream, ManualPage,
+          Documents / "README.md", Documents / "copyright", Documents / "changelog.gz",
           InstalledTree::MiceRule})
     {
         EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
@@ -57,7 +59,7 @@ TEST(InstalledFiles, HoldsTheGameAndEverythingADesktopLooksFor)
 TEST(InstalledFiles, ShipsTheBuiltGameData)
 {
     const fs::path built(TF_GAME_DIR);
-    for (const char* folder : {"Config", "Content"})
+    for (const char* folder : {"Config", "Content", "Phone"})
     {
         std::vector<std::string> builtFiles;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built / folder))
