@@ -5,8 +5,8 @@
 #include <sstream>
 #include <utility>
 
-const sf::FloatRect JoinCard::Place(1660.0f, 262.0f, 252.0f, 612.0f);
-const sf::FloatRect JoinCard::QrPlace(1670.0f, 314.0f, 232.0f, 232.0f);
+const sf::FloatRect JoinCard::Place(1664.0f, 262.0f, 250.0f, 612.0f);
+const sf::FloatRect JoinCard::QrPlace(1673.0f, 314.0f, 232.0f, 232.0f);
 
 namespace
 {

@@ -1,0 +1,344 @@
+// The phone room in the start menu: P opens and closes it with its join card, and a phone
+// on the room's page joins, takes its robot's colour and leaves like a mouse.
+#include "bots/BotTeam.h"
+#include "gui/JoinCard.h"
+#include "gui/PlayerMark.h"
+#include "menu/PhoneCorner.h"
+#include "menu/StartBox.h"
+#include "menu/StartMeny.h"
+#include "phones/PhoneRoom.h"
+#include "players/RobotWorld.h"
+
+#include <SFML/Window/Event.hpp>
+#include <chrono>
+#include <civetweb.h>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+// What the server's threads need to deliver: long enough for a busy machine, and every wait
+// ends as soon as what it waits for happens.
+constexpr auto Patience = 20s;
+
+// A phone's page reduced to its WebSocket: says what the test tells it and keeps what it
+// hears.
+class TestPhone
+{
+public:
+    TestPhone(int port, const std::string& origin)
+    {
+        char error[256] = "";
+        connection = mg_connect_websocket_client("127.0.0.1", port, 0, error, sizeof error, "/play",
+                                                 origin.c_str(), Heard, Closed, this);
+        problem = error;
+    }
+    ~TestPhone()
+    {
+        if (connection)
+        {
+            mg_close_connection(connection);
+        }
+    }
+    TestPhone(const TestPhone&) = delete;
+    TestPhone& operator=(const TestPhone&) = delete;
+
+    bool Connected() const { return connection != nullptr; }
+    const std::string& Problem() const { return problem; }
+
+    void Say(const std::string& text)
+    {
+        mg_websocket_client_write(connection, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
+    }
+
+    // The next message heard, waiting while the game runs `frame` (none: empty).
+    std::string Next(const std::function<void()>& frame)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        std::unique_lock<std::mutex> guard(lock);
+        while (messages.empty() && std::chrono::steady_clock::now() < deadline)
+        {
+            guard.unlock();
+            frame();
+            guard.lock();
+            arrived.wait_for(guard, 2ms, [this] { return !messages.empty(); });
+        }
+        if (messages.empty())
+        {
+            return "";
+        }
+        std::string message = messages.front();
+        messages.pop_front();
+        return message;
+    }
+
+private:
+    static int Heard(mg_connection*, int flags, char* data, std::size_t size, void* self)
+    {
+        if ((flags & 0xf) == MG_WEBSOCKET_OPCODE_TEXT)
+        {
+            auto& phone = *static_cast<TestPhone*>(self);
+            std::lock_guard<std::mutex> guard(phone.lock);
+            phone.messages.emplace_back(data, size);
+            phone.arrived.notify_all();
+        }
+        return 1;
+    }
+    static void Closed(const mg_connection*, void*) {}
+
+    mg_connection* connection = nullptr;
+    std::string problem;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<std::string> messages;
+};
+
+// The room comes before the input manager that reads its phones, and goes after it.
+struct RoomFirst
+{
+    // A room on this machine's loopback only, on any port the system has free, serving a
+    // page folder of its own, or one that is not there.
+    explicit RoomFirst(bool withPage)
+        : room(PhoneRoom::Settings{false, 0, "127.0.0.1"},
+               withPage ? PageFolderIn(pages) : (pages.path / "missing").string())
+    {
+    }
+    static std::string PageFolderIn(const TempFolder& folder)
+    {
+        folder.Write("Phone/index.html", "<!doctype html><title>Tinkerfell</title>\n");
+        return (folder.path / "Phone").string();
+    }
+    TempFolder pages;
+    PhoneRoom room;
+};
+
+class PhoneMenuTest : public RoomFirst, public RobotWorld
+{
+protected:
+    // One mouse, as the game has at least one controller at start-up, and the phones.
+    explicit PhoneMenuTest(bool pageFolder = true) : RoomFirst(pageFolder), RobotWorld(1)
+    {
+        testing::internal::CaptureStdout();
+        content.LoadFont("ausprobe", SystemFont());
+        content.LoadFont("tempFont", SystemFont());
+        testing::internal::GetCapturedStdout();
+        std::unique_ptr<MouseBackend> phones = room.MakeBackend();
+        phoneSource = phones.get();
+        input.AddSource(std::move(phones));
+        testing::internal::CaptureStdout();
+        input.Init();
+        testing::internal::GetCapturedStdout();
+    }
+
+    void StartMenu(BotTeam* bots = nullptr)
+    {
+        menu = std::make_unique<StartMeny>(bots, nullptr, nullptr, nullptr,
+                                           MenuPhones{&room, phoneSource});
+        menu->Initialize(&manager, &window, &content, &input);
+    }
+
+    // Presses P in the menu; what the menu printed.
+    std::string PressP()
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = sf::Event::KeyEvent{sf::Keyboard::P, false, false, false, false};
+        testing::internal::CaptureStdout();
+        menu->HandleEvent(event);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    void Frame()
+    {
+        testing::internal::CaptureStdout();
+        menu->Update(10.0f);
+        testing::internal::GetCapturedStdout();
+    }
+
+    // Runs frames until `done`; false when it never comes.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                return false;
+            }
+            Frame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    bool Shows(const std::string& notice) const
+    {
+        const std::vector<std::string> shown = menu->NoticesShown();
+        return std::find(shown.begin(), shown.end(), notice) != shown.end();
+    }
+
+    Player* RobotNamed(const std::string& name) const
+    {
+        for (Player* robot : menu->JoinedPlayers())
+        {
+            if (robot->mouse && robot->mouse->name == name)
+            {
+                return robot;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::string PortOf(const std::string& address)
+    {
+        const std::size_t colon = address.rfind(':');
+        return address.substr(colon + 1, address.size() - colon - 2); // without the last "/"
+    }
+
+    const MouseBackend* phoneSource = nullptr; // the input manager's
+    std::unique_ptr<StartMeny> menu;
+};
+
+TEST_F(PhoneMenuTest, PShowsTheJoinCardOfTheOpenRoomAndTakesItAwayAgain)
+{
+    StartMenu();
+    EXPECT_FALSE(room.IsOpen()) << "closed until asked for";
+    EXPECT_EQ(menu->GetJoinCard(), nullptr);
+
+    const std::string opened = PressP();
+    EXPECT_EQ(opened, "Phones: join at " + room.JoinAddress() + "\n");
+    ASSERT_TRUE(room.IsOpen()) << room.Problem();
+    const JoinCard* card = menu->GetJoinCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CodeShown(), "Code " + room.JoinCode());
+    EXPECT_EQ(card->AddressShown(), room.Address());
+    EXPECT_EQ(room.Address().rfind("http://127.0.0.1:", 0), 0u) << room.Address();
+    // The QR code says the address with the join code in it.
+    const PhoneRoom::QrCode qr = PhoneRoom::Encode(room.JoinAddress());
+    ASSERT_EQ(card->Qr().Size(), qr.size);
+    int unlike = 0;
+    for (int row = 0; row < qr.size; ++row)
+    {
+        for (int column = 0; column < qr.size; ++column)
+        {
+            const bool dark = qr.dark[static_cast<std::size_t>(row * qr.size + column)];
+            unlike += card->Qr().DarkAt(column, row) != dark;
+        }
+    }
+    EXPECT_EQ(unlike, 0);
+
+    EXPECT_EQ(PressP(), "");
+    EXPECT_FALSE(room.IsOpen());
+    EXPECT_EQ(menu->GetJoinCard(), nullptr);
+
+    // Open again: the card has the code of this opening.
+    const std::string again = PressP();
+    EXPECT_EQ(again, "Phones: join at " + room.JoinAddress() + "\n");
+    ASSERT_NE(menu->GetJoinCard(), nullptr);
+    EXPECT_EQ(menu->GetJoinCard()->CodeShown(), "Code " + room.JoinCode());
+}
+
+TEST_F(PhoneMenuTest, AMenuAfterAMatchShowsTheCardOfTheRoomStillOpen)
+{
+    StartMenu();
+    PressP();
+    ASSERT_TRUE(room.IsOpen());
+    const std::string code = room.JoinCode();
+    menu.reset();
+    StartMenu();
+    ASSERT_NE(menu->GetJoinCard(), nullptr);
+    EXPECT_EQ(menu->GetJoinCard()->CodeShown(), "Code " + code);
+}
+
+TEST_F(PhoneMenuTest, TheKeysLineNamesThePhoneKey)
+{
+    std::ostringstream problems;
+    BotTeam bots(input, BotSettings::Read(IniFile(), problems), 3);
+    StartMenu(&bots);
+    ASSERT_NE(menu->GetBotHint(), nullptr);
+    const std::string keys = menu->GetBotHint()->getString();
+    EXPECT_NE(keys.find("P: phones"), std::string::npos) << keys;
+    // The card stands clear of the keys' line, of the yard's robots and of the start box.
+    const sf::FloatRect& card = JoinCard::Place;
+    EXPECT_FALSE(card.intersects(menu->GetBotHint()->getGlobalBounds()));
+    constexpr float RobotReach = 40.0f; // a robot's ring round its middle
+    EXPECT_GT(card.left, StartMeny::FenceRight + RobotReach);
+    const sf::Vector2f box = menu->GetStartBox()->position;
+    EXPECT_FALSE(card.contains(box));
+    menu.reset();
+}
+
+class PhoneMenuWithoutPage : public PhoneMenuTest
+{
+protected:
+    PhoneMenuWithoutPage() : PhoneMenuTest(false) {}
+};
+
+TEST_F(PhoneMenuWithoutPage, ARoomThatCannotOpenSaysWhyOnScreenAndOnTheOutput)
+{
+    StartMenu();
+    const std::string said = PressP();
+    EXPECT_FALSE(room.IsOpen());
+    ASSERT_FALSE(room.Problem().empty());
+    EXPECT_EQ(said, room.Problem() + "\n");
+    EXPECT_TRUE(Shows(room.Problem()));
+    EXPECT_EQ(menu->GetJoinCard(), nullptr);
+}
+
+// A phone is a controller as a mouse is: named when it comes, joined by a sideways push,
+// gone with its robot when the room closes. Its page shows the colour of its robot while the
+// robot is in the yard.
+TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
+{
+    StartMenu();
+    PressP();
+    ASSERT_TRUE(room.IsOpen()) << room.Problem();
+    TestPhone phone(std::stoi(PortOf(room.Address())),
+                    "http://127.0.0.1:" + PortOf(room.Address()));
+    ASSERT_TRUE(phone.Connected()) << phone.Problem();
+    const auto frame = [this] { Frame(); };
+
+    phone.Say("join " + room.JoinCode() + " Anna");
+    const std::string welcome = phone.Next(frame);
+    ASSERT_EQ(welcome.rfind("welcome ", 0), 0u) << welcome;
+    EXPECT_EQ(welcome.substr(welcome.rfind(' ', welcome.rfind(' ') - 1)), " 1 none") << welcome;
+    ASSERT_TRUE(FramesUntil([this] { return Shows("Connected: Phone (Anna)"); }));
+    EXPECT_EQ(RobotNamed("Phone (Anna)"), nullptr) << "a phone joins as a mouse does: sideways";
+
+    phone.Say("s 1 12 0 0");
+    ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
+    const Player* robot = RobotNamed("Phone (Anna)");
+    EXPECT_EQ(phone.Next(frame),
+              "colour " + PhoneCorner::ColourName(PlayerMark::LookOf(robot->playerNumber).body));
+
+    // Untouched for five seconds, the robot leaves the yard, and the phone shows no colour.
+    for (int n = 0; n < 600 && RobotNamed("Phone (Anna)"); ++n)
+    {
+        Frame();
+    }
+    EXPECT_EQ(RobotNamed("Phone (Anna)"), nullptr);
+    EXPECT_EQ(phone.Next(frame), "colour none");
+
+    phone.Say("s 2 30 0 0");
+    ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
+    EXPECT_EQ(phone.Next(frame).rfind("colour #", 0), 0u);
+
+    PressP();
+    EXPECT_FALSE(room.IsOpen());
+    EXPECT_EQ(phone.Next(frame), "bye");
+    ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") == nullptr; }))
+        << "the robot leaves as an unplugged mouse's does";
+    EXPECT_TRUE(FramesUntil([this] { return Shows("Disconnected: Phone (Anna)"); }));
+}
+
+TEST(PhoneColours, AreWrittenAsAPageTakesThem)
+{
+    EXPECT_EQ(PhoneCorner::ColourName(sf::Color(0, 0, 0)), "#000000");
+    EXPECT_EQ(PhoneCorner::ColourName(sf::Color(255, 128, 9)), "#ff8009");
+    EXPECT_EQ(PhoneCorner::ColourName(sf::Color(18, 52, 86, 0)), "#123456");
+}
+} // namespace
