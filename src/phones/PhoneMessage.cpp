@@ -25,12 +25,23 @@ std::optional<std::vector<std::string_view>> Words(std::string_view text)
     return words;
 }
 
+// A number as the page writes it: no plus sign, no leading zero, no "-0".
+bool Plain(std::string_view word)
+{
+    if (word == "0")
+    {
+        return true;
+    }
+    const std::string_view digits = word.substr(!word.empty() && word.front() == '-' ? 1 : 0);
+    return !digits.empty() && digits.front() >= '1' && digits.front() <= '9';
+}
+
 template <typename Number> std::optional<Number> ReadNumber(std::string_view word)
 {
     Number number{};
     const char* end = word.data() + word.size();
     const auto [stop, error] = std::from_chars(word.data(), end, number);
-    if (error != std::errc() || stop != end || word.empty() || word.front() == '+')
+    if (error != std::errc() || stop != end || !Plain(word))
     {
         return std::nullopt;
     }

@@ -4,13 +4,16 @@
 #include "phones/PhoneMessage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <civetweb.h>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace
 {
 constexpr const char* PlayPath = "/play";
+constexpr const char* AnyAddress = "0.0.0.0";
 constexpr int LastPort = 65535;
 constexpr int FinalFrame = 0x80; // the first byte of a WebSocket frame: FIN
 constexpr int OpcodeBits = 0x0f;
@@ -53,6 +56,7 @@ bool PhoneServer::Open(const Settings& settings)
         return false;
     }
     ownAddresses = settings.ownAddresses;
+    knockAddress = settings.listenAddress == AnyAddress ? "127.0.0.1" : settings.listenAddress;
     ownAddresses.insert(ownAddresses.end(), {"127.0.0.1", "localhost"});
     closing = false;
     const int tries = settings.port == 0 ? 1 : settings.portsTried;
@@ -131,20 +135,53 @@ void PhoneServer::Close()
     for (const PhoneLobby::ConnectionId id : lobby.CloseAll())
     {
         Send(id, "bye");
-        std::lock_guard<std::mutex> guard(connectionsLock);
-        const auto found = connections.find(id);
-        if (found != connections.end())
-        {
-            mg_websocket_write(found->second, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, "\x03\xe8",
-                               2); // 1000: a normal closure
-        }
     }
-    context.reset(); // waits for every worker thread
+    SayGoodbye();
+    Stop();
     // A phone that joined while the others were told good-bye goes as well.
     lobby.CloseAll();
     std::lock_guard<std::mutex> guard(connectionsLock);
     connections.clear();
     ids.clear();
+}
+
+void PhoneServer::SayGoodbye()
+{
+    // A page answers with a close of its own, which ends its worker at once; civetweb would
+    // otherwise look at its stop flag only every two seconds.
+    static constexpr char NormalClosure[] = {0x03, static_cast<char>(0xe8)}; // 1000
+    std::lock_guard<std::mutex> guard(connectionsLock);
+    for (const auto& [id, connection] : connections)
+    {
+        mg_websocket_write(connection, MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE, NormalClosure,
+                           sizeof NormalClosure);
+    }
+}
+
+void PhoneServer::Stop()
+{
+    // civetweb's listening thread sees the stop flag only between waits of two seconds, or
+    // when a connection comes: the game knocks at its own door until it stopped, so that
+    // closing the room does not freeze the game for that long.
+    std::atomic<bool> stopped{false};
+    std::thread stopper(
+        [this, &stopped]
+        {
+            context.reset();
+            stopped = true;
+        });
+    const std::string host = knockAddress;
+    while (!stopped)
+    {
+        char error[128] = {};
+        mg_connection* knock = mg_connect_client(host.c_str(), port, 0, error, sizeof error);
+        if (knock)
+        {
+            mg_close_connection(knock);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stopper.join();
 }
 
 bool PhoneServer::IsOpen() const

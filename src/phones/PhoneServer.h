@@ -56,6 +56,8 @@ private:
     };
 
     bool Listen(const Settings& settings, int tryPort);
+    void SayGoodbye();
+    void Stop();
     // civetweb's worker threads: the handshake, the opened connection, each message, the end.
     static int Knock(const mg_connection* connection, void* server);
     static void Enter(mg_connection* connection, void* server);
@@ -71,6 +73,7 @@ private:
     // Set before the context starts and kept until it stopped, so the workers only read them.
     int port = 0;
     std::vector<std::string> ownAddresses; // the Origin check's, with loopback's names
+    std::string knockAddress;              // where the game itself reaches the server
     std::atomic<bool> closing{false};      // Close has begun: nothing more is heard
     std::unique_ptr<mg_context, ContextStop> context;
     // The open WebSockets both ways; a connection leaves in Leave, so Send never writes to
