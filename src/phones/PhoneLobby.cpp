@@ -89,6 +89,7 @@ PhoneLobby::Answer PhoneLobby::Join(ConnectionId connection, const std::string& 
         return {"bye", true, ""};
     }
     const EventTime now = clock();
+    ExpireAway(now); // their ordinals are free again
     switch (door.TryCode(address, join.code, Held(now)))
     {
     case PhoneDoor::Answer::WrongCode:

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+static void PrintTo(const MouseEvent& event, std::ostream* out)
+{
+    *out << "{kind " << static_cast<int>(event.kind) << ", device " << event.device << ", item "
+         << event.item << ", value " << event.value << "}";
+}
+
 namespace
 {
 using Connection = PhoneLobby::ConnectionId;
@@ -320,12 +326,13 @@ TEST_F(PhoneLobbyTest, TheNinthPhoneIsRefusedWhilePhonesInGraceCount)
     EXPECT_EQ(ninth.text, "refused full");
     EXPECT_EQ(lobby.PhonesHeld(), PhoneDoor::MostPhones);
 
-    clock.Pass(PhoneLobby::Grace);
     Taken();
+    // The game has not taken the events since the away phone's grace ended.
+    clock.Pass(PhoneLobby::Grace);
     const std::optional<Welcome> welcome = ReadWelcome(Say(9, "join " + lobby.JoinCode()).text);
     ASSERT_TRUE(welcome);
     EXPECT_EQ(welcome->ordinal, 3) << "the ordinal the gone phone left free";
-    EXPECT_EQ(Taken(), (std::vector<MouseEvent>{Arrived(PhoneDoor::MostPhones)}))
+    EXPECT_EQ(Taken(), (std::vector<MouseEvent>{Gone(2), Arrived(PhoneDoor::MostPhones)}))
         << "device numbers are never used again";
 }
 
