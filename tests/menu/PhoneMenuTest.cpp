@@ -6,15 +6,12 @@
 #include "menu/PhoneCorner.h"
 #include "menu/StartBox.h"
 #include "menu/StartMeny.h"
+#include "phones/PhoneClient.h"
 #include "phones/PhoneRoom.h"
 #include "players/RobotWorld.h"
 
 #include <SFML/Window/Event.hpp>
 #include <chrono>
-#include <civetweb.h>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -24,78 +21,6 @@ namespace
 // What the server's threads need to deliver: long enough for a busy machine, and every wait
 // ends as soon as what it waits for happens.
 constexpr auto Patience = 20s;
-
-// A phone's page reduced to its WebSocket: says what the test tells it and keeps what it
-// hears.
-class TestPhone
-{
-public:
-    TestPhone(int port, const std::string& origin)
-    {
-        char error[256] = "";
-        connection = mg_connect_websocket_client("127.0.0.1", port, 0, error, sizeof error, "/play",
-                                                 origin.c_str(), Heard, Closed, this);
-        problem = error;
-    }
-    ~TestPhone()
-    {
-        if (connection)
-        {
-            mg_close_connection(connection);
-        }
-    }
-    TestPhone(const TestPhone&) = delete;
-    TestPhone& operator=(const TestPhone&) = delete;
-
-    bool Connected() const { return connection != nullptr; }
-    const std::string& Problem() const { return problem; }
-
-    void Say(const std::string& text)
-    {
-        mg_websocket_client_write(connection, MG_WEBSOCKET_OPCODE_TEXT, text.data(), text.size());
-    }
-
-    // The next message heard, waiting while the game runs `frame` (none: empty).
-    std::string Next(const std::function<void()>& frame)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        std::unique_lock<std::mutex> guard(lock);
-        while (messages.empty() && std::chrono::steady_clock::now() < deadline)
-        {
-            guard.unlock();
-            frame();
-            guard.lock();
-            arrived.wait_for(guard, 2ms, [this] { return !messages.empty(); });
-        }
-        if (messages.empty())
-        {
-            return "";
-        }
-        std::string message = messages.front();
-        messages.pop_front();
-        return message;
-    }
-
-private:
-    static int Heard(mg_connection*, int flags, char* data, std::size_t size, void* self)
-    {
-        if ((flags & 0xf) == MG_WEBSOCKET_OPCODE_TEXT)
-        {
-            auto& phone = *static_cast<TestPhone*>(self);
-            std::lock_guard<std::mutex> guard(phone.lock);
-            phone.messages.emplace_back(data, size);
-            phone.arrived.notify_all();
-        }
-        return 1;
-    }
-    static void Closed(const mg_connection*, void*) {}
-
-    mg_connection* connection = nullptr;
-    std::string problem;
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::deque<std::string> messages;
-};
 
 // The room comes before the input manager that reads its phones, and goes after it.
 struct RoomFirst
@@ -297,13 +222,11 @@ TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
     StartMenu();
     PressP();
     ASSERT_TRUE(room.IsOpen()) << room.Problem();
-    TestPhone phone(std::stoi(PortOf(room.Address())),
-                    "http://127.0.0.1:" + PortOf(room.Address()));
-    ASSERT_TRUE(phone.Connected()) << phone.Problem();
-    const auto frame = [this] { Frame(); };
+    PhoneClient phone(std::stoi(PortOf(room.Address())));
+    ASSERT_TRUE(phone.Connected());
 
     phone.Say("join " + room.JoinCode() + " Anna");
-    const std::string welcome = phone.Next(frame);
+    const std::string welcome = phone.Next().value_or("");
     ASSERT_EQ(welcome.rfind("welcome ", 0), 0u) << welcome;
     EXPECT_EQ(welcome.substr(welcome.rfind(' ', welcome.rfind(' ') - 1)), " 1 none") << welcome;
     ASSERT_TRUE(FramesUntil([this] { return Shows("Connected: Phone (Anna)"); }));
@@ -312,7 +235,7 @@ TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
     phone.Say("s 1 12 0 0");
     ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
     const Player* robot = RobotNamed("Phone (Anna)");
-    EXPECT_EQ(phone.Next(frame),
+    EXPECT_EQ(phone.Next(),
               "colour " + PhoneCorner::ColourName(PlayerMark::LookOf(robot->playerNumber).body));
 
     // Untouched for five seconds, the robot leaves the yard, and the phone shows no colour.
@@ -321,15 +244,15 @@ TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
         Frame();
     }
     EXPECT_EQ(RobotNamed("Phone (Anna)"), nullptr);
-    EXPECT_EQ(phone.Next(frame), "colour none");
+    EXPECT_EQ(phone.Next(), "colour none");
 
     phone.Say("s 2 30 0 0");
     ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
-    EXPECT_EQ(phone.Next(frame).rfind("colour #", 0), 0u);
+    EXPECT_EQ(phone.Next().value_or("").rfind("colour #", 0), 0u);
 
     PressP();
     EXPECT_FALSE(room.IsOpen());
-    EXPECT_EQ(phone.Next(frame), "bye");
+    EXPECT_EQ(phone.Next(), "bye");
     ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") == nullptr; }))
         << "the robot leaves as an unplugged mouse's does";
     EXPECT_TRUE(FramesUntil([this] { return Shows("Disconnected: Phone (Anna)"); }));
