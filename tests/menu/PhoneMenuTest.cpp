@@ -3,6 +3,8 @@
 #include "bots/BotTeam.h"
 #include "gui/JoinCard.h"
 #include "gui/PlayerMark.h"
+#include "match/GamePlay.h"
+#include "match/PlayState.h"
 #include "menu/PhoneCorner.h"
 #include "menu/StartBox.h"
 #include "menu/StartMeny.h"
@@ -256,6 +258,86 @@ TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
     ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") == nullptr; }))
         << "the robot leaves as an unplugged mouse's does";
     EXPECT_TRUE(FramesUntil([this] { return Shows("Disconnected: Phone (Anna)"); }));
+}
+
+// Unplugged in the middle of a match, a mouse's robot stays in play, still, and the screen
+// names the mouse; a phone that drops out lets go of its buttons at once, and when it is
+// gone for good (here: the room closes) its robot does the same as the mouse's.
+TEST_F(PhoneMenuTest, APhoneGoneInTheMiddleOfAMatchLeavesItsRobotAsAnUnpluggedMouseDoes)
+{
+    folder.Write("Config/Gameplay.ini", "[Level1]\nStartTime = 100\nplayerSpawnX = 900\n"
+                                        "playerSpawnY = 500\nFieldMiddleX = 960\n"
+                                        "FieldMiddleY = 540\n");
+    manager.SetStartState([] { return std::make_unique<StartMeny>(); });
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(PhoneCorner::Open(room, std::cout));
+    testing::internal::GetCapturedStdout();
+    auto phone = std::make_unique<PhoneClient>(std::stoi(PortOf(room.Address())));
+    phone->Say("join " + room.JoinCode() + " Anna");
+    ASSERT_EQ(phone->Next().value_or("").rfind("welcome ", 0), 0u);
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (input.GetMouseCount() < 2 && std::chrono::steady_clock::now() < deadline)
+    {
+        testing::internal::CaptureStdout();
+        input.Update();
+        testing::internal::GetCapturedStdout();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(input.GetMouseCount(), 2);
+    MouseState* hand = input.GetMouse(1);
+    ASSERT_EQ(hand->name, "Phone (Anna)");
+
+    // Green steers with the mouse, Two with the phone.
+    std::vector<std::unique_ptr<Player>> menuRobots;
+    menuRobots.push_back(Robot(0));
+    menuRobots.push_back(Robot(2));
+    menuRobots[0]->mouse = input.GetMouse(0);
+    menuRobots[1]->mouse = hand;
+    PlayState match({menuRobots[0].get(), menuRobots[1].get()});
+    match.Initialize(&manager, &window, &content, &input);
+    const auto frames = [&match](const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + Patience;
+        while (!done() && std::chrono::steady_clock::now() < end)
+        {
+            testing::internal::CaptureStdout();
+            match.Update(10.0f);
+            testing::internal::GetCapturedStdout();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    ASSERT_TRUE(frames(
+        [&match] {
+            return match.Phase() == MatchPhase::Playing && !match.GetGamePlay()->countdownRunning;
+        }));
+    const std::vector<Player*> inPlay = match.GetGamePlay()->Players();
+    ASSERT_EQ(inPlay.size(), 2u);
+
+    kit->Queue(MouseEventKind::Disconnect, 0);
+    ASSERT_TRUE(frames([&match] { return !match.NoticesShown().empty(); }));
+    EXPECT_EQ(match.NoticesShown(), std::vector<std::string>{"Disconnected: mouse 0"});
+    EXPECT_EQ(match.GetGamePlay()->Players(), inPlay);
+    EXPECT_TRUE(inPlay[0]->Has(EntityFlags::Active)) << "the mouse's robot stays in play";
+
+    phone->Say("s 1 0 0 2");
+    ASSERT_TRUE(frames([hand] { return hand->right; })) << "the phone holds its charge";
+    phone.reset();
+    ASSERT_TRUE(frames([hand] { return !hand->right; })) << "a phone gone lets go at once";
+    EXPECT_TRUE(hand->connected) << "and may come back for a while";
+
+    room.Close();
+    ASSERT_TRUE(frames([hand] { return !hand->connected; }));
+    EXPECT_TRUE(frames(
+        [&match]
+        {
+            const std::vector<std::string> shown = match.NoticesShown();
+            return std::find(shown.begin(), shown.end(), "Disconnected: Phone (Anna)") !=
+                   shown.end();
+        }));
+    EXPECT_EQ(match.GetGamePlay()->Players(), inPlay);
+    EXPECT_TRUE(inPlay[1]->Has(EntityFlags::Active)) << "the phone's robot stays in play too";
+    match.Shutdown();
 }
 
 TEST(PhoneColours, AreWrittenAsAPageTakesThem)
