@@ -252,6 +252,14 @@ TEST_F(PhoneMenuTest, APhoneJoinsTakesItsRobotsColourAndLeavesWhenTheRoomCloses)
     ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
     EXPECT_EQ(phone.Next().value_or("").rfind("colour #", 0), 0u);
 
+    // After a match the yard is empty again: no phone has a robot there.
+    menu.reset();
+    StartMenu();
+    EXPECT_EQ(phone.Next(), "colour none");
+    phone.Say("s 3 45 0 0");
+    ASSERT_TRUE(FramesUntil([this] { return RobotNamed("Phone (Anna)") != nullptr; }));
+    EXPECT_EQ(phone.Next().value_or("").rfind("colour #", 0), 0u);
+
     PressP();
     EXPECT_FALSE(room.IsOpen());
     EXPECT_EQ(phone.Next(), "bye");
