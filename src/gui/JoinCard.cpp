@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -72,8 +73,17 @@ sf::Text JoinCard::Line(const std::string& words, unsigned largest, float top,
         return line;
     }
     line.setFont(*font);
+    line.setCharacterSize(largest);
+    // Words grow with their size nearly in proportion: the first guess is close, and only a
+    // few sizes have their glyphs made.
+    const float widest = line.getLocalBounds().width;
     unsigned size = largest;
-    line.setCharacterSize(size);
+    if (widest > Width)
+    {
+        size = std::max(SmallestSize,
+                        static_cast<unsigned>(static_cast<float>(largest) * Width / widest));
+        line.setCharacterSize(size);
+    }
     while (size > SmallestSize && line.getLocalBounds().width > Width)
     {
         line.setCharacterSize(--size);
