@@ -8,17 +8,20 @@ namespace
 {
 constexpr unsigned ButtonBits[] = {1, 2, 4}; // left, right, middle: the events' items 0, 1, 2
 
-// How far a running total moved, counting on past the ends of its range as the page's does.
+// How far a running total moved, counting on past the ends of its range as the page's does,
+// and at most LongestMove either way: a page that says more is not a hand on a phone.
 int Moved(std::int32_t total, std::int32_t applied)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(total) -
-                                     static_cast<std::uint32_t>(applied));
+    const auto moved = static_cast<std::int32_t>(static_cast<std::uint32_t>(total) -
+                                                 static_cast<std::uint32_t>(applied));
+    return std::clamp(moved, -PhoneLobby::LongestMove, PhoneLobby::LongestMove);
 }
 
-std::string Hex(unsigned bits, int digits)
+// Eight hexadecimal digits.
+std::string Hex(std::uint32_t bits)
 {
     static const char* const Digits = "0123456789abcdef";
-    std::string hex(static_cast<std::size_t>(digits), '0');
+    std::string hex(8, '0');
     for (auto digit = hex.rbegin(); digit != hex.rend(); ++digit, bits >>= 4)
     {
         *digit = Digits[bits & 15u];
@@ -40,7 +43,8 @@ std::string Unreadable(std::string_view message)
 {
     if (message.size() > PhoneMessage::LongestMessage)
     {
-        return "a message of " + std::to_string(message.size()) + " bytes";
+        return "a message of " + std::to_string(message.size()) + " bytes, more than " +
+               std::to_string(PhoneMessage::LongestMessage);
     }
     return "the message \"" + Printable(std::string(message)) + "\" does not read";
 }
@@ -345,7 +349,7 @@ std::string PhoneLobby::NewTicket()
     std::string ticket;
     for (int draw = 0; draw < 4; ++draw)
     {
-        ticket += Hex(random() & 0xffffffffu, 8);
+        ticket += Hex(static_cast<std::uint32_t>(random()));
     }
     return ticket;
 }

@@ -32,6 +32,9 @@ class PhoneLobby
 public:
     using ConnectionId = unsigned long long;
     static constexpr EventTime Grace = std::chrono::seconds(30);
+    // The most one state moves on either axis, in counts: the page sends at most a drag of 20
+    // and a flick of 60 at once, and no robot can take a jump of millions.
+    static constexpr int LongestMove = 200;
 
     // What to send back to the connection, and whether to close it after.
     struct Answer
@@ -47,17 +50,21 @@ public:
     // The server's side (any thread).
     // A message of `connection`, from `address` (the phone's IP address, for the lock-out).
     // Join: "welcome <ticket> <phone ordinal> <colour>" (the colour "none" until its robot
-    // joins, see Paint) or "refused code" / "refused wait <seconds>" /
-    // "refused full"; back: "welcome ..." again or "refused ticket"; a state before joining,
-    // or a message that does not read, closes the connection with a complaint.
+    // joins, see Paint) or "refused code" / "refused wait <seconds>" / "refused full", which
+    // leave the connection open for another try; back: "welcome ..." again or "refused ticket"
+    // and close. A state before joining, a second join or back on a joined connection, or a
+    // message that does not read closes the connection with a complaint. A connection of a
+    // room closed since, or one whose phone came back on another, hears "bye" and closes.
     Answer Hear(ConnectionId connection, const std::string& address, std::string_view message);
     // The connection closed, by either side.
     void HangUp(ConnectionId connection);
 
     // The game's side (the game thread).
-    // A new join code; nobody joined yet is affected.
+    // A new join code, and phones may join (again, after CloseAll); nobody joined yet is
+    // affected.
     void Open();
-    // Every phone's device disconnects; returns the connections the server must close.
+    // Every phone's device disconnects (its buttons let go first); returns the connections
+    // the server must close. Until the next Open, joins hear "bye".
     std::vector<ConnectionId> CloseAll();
     const std::string JoinCode() const;
     // The next event for the input manager, as MouseBackend::Poll hands it out: Connect for a

@@ -1,7 +1,6 @@
 #include "phones/PhoneServer.h"
 
 #include "phones/PhoneDoor.h"
-#include "phones/PhoneMessage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,10 +78,11 @@ bool PhoneServer::Listen(const Settings& settings, int tryPort)
     StartCivetweb();
     const std::string ports = settings.listenAddress + ":" + std::to_string(tryPort);
     // Only the page's files: no folder listings, no scripts of any kind, no uploads (there is
-    // no put_delete_auth_file), and replies sent at once rather than gathered (tcp_nodelay).
-    // An empty pattern matches no file. Eight phones hold a worker thread each; the rest
-    // serve page loads. A phone sends twice a second at least, so a WebSocket silent for
-    // ten seconds is gone.
+    // no put_delete_auth_file), no reading by other sites' pages, and replies sent at once
+    // rather than gathered (tcp_nodelay). An empty pattern matches no file. Eight phones hold a
+    // worker thread each; the rest serve page loads. A page sends twice a second at least: after a
+    // second of silence civetweb pings it, and a phone that answers nothing for some seconds (gone
+    // from the network without a word) is closed, so that its buttons are let go.
     const char* options[] = {"listening_ports",
                              ports.c_str(),
                              "document_root",
@@ -104,7 +104,9 @@ bool PhoneServer::Listen(const Settings& settings, int tryPort)
                              "request_timeout_ms",
                              "10000",
                              "websocket_timeout_ms",
-                             "10000",
+                             "1000",
+                             "enable_websocket_ping_pong",
+                             "yes",
                              "static_file_max_age",
                              "0",
                              nullptr};
@@ -179,7 +181,7 @@ void PhoneServer::Stop()
         {
             mg_close_connection(knock);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     stopper.join();
 }
@@ -246,16 +248,10 @@ int PhoneServer::Reply(mg_connection* connection, int bits, std::string_view mes
     const std::string address = mg_get_request_info(connection)->remote_addr;
     if (opcode != MG_WEBSOCKET_OPCODE_TEXT || !(bits & FinalFrame))
     {
-        Say("Phones: " + address + " sent other than a text message; its connection is closed");
+        Say("Phone at " + address + ": a message not in text; connection closed");
         return Drop;
     }
-    if (message.size() > PhoneMessage::LongestMessage)
-    {
-        Say("Phones: " + address + " sent a message of " + std::to_string(message.size()) +
-            " bytes, longer than " + std::to_string(PhoneMessage::LongestMessage) +
-            "; its connection is closed");
-        return Drop;
-    }
+    // The lobby refuses an overlong message, unread, with the others that do not read.
     const std::optional<PhoneLobby::ConnectionId> id = IdOf(connection);
     if (!id)
     {

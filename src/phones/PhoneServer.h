@@ -22,7 +22,7 @@ class PhoneServer
 public:
     struct Settings
     {
-        int port = 7777;
+        int port = 7777; // 0: whichever port the system has free (tests)
         // When `port` is taken, the next ones are tried, up to this many in all.
         int portsTried = 20;
         std::string pageFolder; // the page's files

@@ -50,10 +50,12 @@ void CheckAnswer(const PhoneLobby::Answer& answer)
         "welcome [0-9a-f]{32} [1-8] (none|#12ab34)");
     Check(std::regex_match(answer.text, Said));
     Check(OneLine(answer.complaint));
-    Check(answer.complaint.empty() ||
-          (answer.close && answer.complaint.rfind("Phone at ", 0) == 0 &&
-           answer.complaint.size() > 20 &&
-           answer.complaint.substr(answer.complaint.size() - 20) == "; connection closed"));
+    const std::string closing = "; connection closed";
+    const std::string& complaint = answer.complaint;
+    Check(complaint.empty() ||
+          (answer.close && complaint.rfind("Phone at 10.0.0.", 0) == 0 &&
+           complaint.size() > closing.size() &&
+           complaint.compare(complaint.size() - closing.size(), closing.size(), closing) == 0));
     Check(!answer.text.empty() || answer.complaint.empty() == !answer.close);
 }
 

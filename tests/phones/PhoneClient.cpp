@@ -73,17 +73,20 @@ bool PhoneClient::WaitClosed(Patience patience)
     return changed.wait_for(guard, patience, [this] { return closed; });
 }
 
-std::size_t PhoneClient::Waiting() const
-{
-    std::lock_guard<std::mutex> guard(lock);
-    return heard.size();
-}
-
 int PhoneClient::Heard(mg_connection* connection, int bits, char* data, std::size_t length,
                        void* client)
 {
     auto& self = *static_cast<PhoneClient*>(client);
     const int opcode = bits & OpcodeBits;
+    if (self.vanished)
+    {
+        return 1;
+    }
+    if (opcode == MG_WEBSOCKET_OPCODE_PING)
+    {
+        mg_websocket_client_write(connection, MG_WEBSOCKET_OPCODE_PONG, data, length);
+        return 1;
+    }
     if (opcode == MG_WEBSOCKET_OPCODE_CONNECTION_CLOSE)
     {
         // As a browser does: the close is answered with one.

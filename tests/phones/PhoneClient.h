@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -35,8 +36,9 @@ public:
     std::optional<std::string> Next(Patience patience = Enough);
     // Whether the game closed the connection within `patience`.
     bool WaitClosed(Patience patience = Enough);
-    // The text messages that have come and were not taken by Next yet.
-    std::size_t Waiting() const;
+    // The phone is gone from the network without a word: its connection stays, but it
+    // answers nothing from now on.
+    void Vanish() { vanished = true; }
 
 private:
     static int Heard(mg_connection* connection, int bits, char* data, std::size_t length,
@@ -47,5 +49,6 @@ private:
     std::condition_variable changed;
     std::deque<std::string> heard;
     bool closed = false;
+    std::atomic<bool> vanished{false};
     mg_connection* connection = nullptr; // civetweb's, closed with the client
 };

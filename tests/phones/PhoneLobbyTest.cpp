@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 static void PrintTo(const MouseEvent& event, std::ostream* out)
@@ -170,7 +171,10 @@ TEST_F(PhoneLobbyTest, AStatesTotalsBecomeTheMotionSinceTheLastOneApplied)
         {5, 7, {Move(0, 1, 10)}}, // no motion of 0 counts
         {5, 7, {}},
         {-20, 7, {Move(0, 0, -25)}},
-        {2147483620, 0, {Move(0, 0, 2147483640), Move(0, 1, -7)}},
+        {180, 0, {Move(0, 0, 200), Move(0, 1, -7)}},
+        // A jump no hand makes moves as far as the longest move, and the totals go on from
+        // where the page says.
+        {2147483620, 0, {Move(0, 0, PhoneLobby::LongestMove)}},
         // The page's totals count on past the end of their range.
         {-2147483646, 0, {Move(0, 0, 30)}},
         {2147483647, 0, {Move(0, 0, -3)}},
@@ -354,7 +358,7 @@ TEST_F(PhoneLobbyTest, WhatDoesNotReadClosesThatConnectionWithOneComplaint)
          "Phone at 192.168.1.102: the message \"s 1 1\\n1\\x1b 1\" does not read; "
          "connection closed"},
         {2, std::string(300, 'x'),
-         "Phone at 192.168.1.102: a message of 300 bytes; connection closed"},
+         "Phone at 192.168.1.102: a message of 300 bytes, more than 128; connection closed"},
         {3, State(1, 1, 1, 0),
          "Phone at 192.168.1.103: sent a state before joining; connection "
          "closed"},
@@ -417,4 +421,43 @@ TEST_F(PhoneLobbyTest, PaintTellsAPresentPhoneItsRobotsColour)
               std::make_pair(Connection{2}, std::string("colour #ff8800")));
     EXPECT_FALSE(lobby.Paint(2, "#ff8800")) << "no such phone";
     EXPECT_FALSE(lobby.Paint(-1, "#ff8800"));
+}
+
+TEST_F(PhoneLobbyTest, TheServersThreadsAndTheGameMeetWithoutLosingACount)
+{
+    Join(1);
+    Join(2);
+    Taken();
+    const int states = 2000;
+    auto send = [this](Connection connection, int step)
+    {
+        for (int sequence = 1; sequence <= states; ++sequence)
+        {
+            Say(connection, State(static_cast<unsigned>(sequence), sequence * step, 0,
+                                  static_cast<unsigned>(sequence % 2)));
+        }
+    };
+    std::thread first(send, 1, 3);
+    std::thread second(send, 2, -5);
+    std::vector<int> x(2, 0);
+    std::vector<int> presses(2, 0);
+    auto take = [&]
+    {
+        MouseEvent event;
+        while (lobby.Take(event))
+        {
+            const auto device = static_cast<std::size_t>(event.device);
+            x[device] += event.kind == Kind::RelativeMotion ? event.value : 0;
+            presses[device] += event.kind == Kind::Button && event.value == 1 ? 1 : 0;
+        }
+    };
+    for (int poll = 0; poll < 100; ++poll)
+    {
+        take();
+    }
+    first.join();
+    second.join();
+    take();
+    EXPECT_EQ(x, (std::vector<int>{states * 3, states * -5}));
+    EXPECT_EQ(presses, (std::vector<int>{states / 2, states / 2}));
 }

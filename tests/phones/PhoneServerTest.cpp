@@ -301,8 +301,8 @@ TEST_F(PhoneServerTest, AMisbehavingPhoneIsClosedWithOneLineWhileAnotherPlaysOn)
     room->Close();
     const std::vector<std::string> lines = LinesOf(output.Text());
     ASSERT_EQ(lines.size(), cases.size()) << output.Text();
-    EXPECT_NE(lines[0].find("longer than"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[2].find("longer than"), std::string::npos)
+    EXPECT_NE(lines[0].find("129 bytes"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[2].find("128 bytes"), std::string::npos)
         << "the longest message is read: " << lines[2];
 }
 
@@ -347,6 +347,22 @@ TEST_F(PhoneServerTest, ADroppedPhoneLetsGoOfItsButtonsAtOnce)
     EXPECT_TRUE(Has(MouseEventKind::Button, device, 0, 0)(events));
     EXPECT_TRUE(Has(MouseEventKind::Button, device, 1, 0)(events));
     EXPECT_FALSE(Has(MouseEventKind::Disconnect, device)(events)) << "it may still come back";
+}
+
+TEST_F(PhoneServerTest, APhoneGoneFromTheNetworkWithoutAWordIsLetGoWithinSeconds)
+{
+    std::unique_ptr<PhoneClient> phone = Join("Anna");
+    const int device = DeviceOfArrival(0);
+    phone->Say("s 1 0 0 2");
+    TakeUntil(Has(MouseEventKind::Button, device, 1, 1));
+    phone->Vanish();
+    const auto released = Has(MouseEventKind::Button, device, 1, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!released(taken) && std::chrono::steady_clock::now() < giveUp)
+    {
+        TakeUntil(released);
+    }
+    EXPECT_TRUE(released(taken)) << "the charge button is let go when the game gives up on it";
 }
 
 TEST_F(PhoneServerTest, ClosingSaysByeToEveryPhoneAndTheirControllersLeave)
