@@ -163,7 +163,7 @@ PhoneLobby::Answer PhoneLobby::Apply(ConnectionId connection, const std::string&
     {
         return {}; // late: a later state was applied already
     }
-    const EventTime now = clock();
+    const EventTime now = Stamp(*phone, clock());
     const int moves[] = {Moved(state.x, phone->x), Moved(state.y, phone->y)};
     for (int item = 0; item < 2; ++item)
     {
@@ -187,6 +187,17 @@ PhoneLobby::Answer PhoneLobby::Apply(ConnectionId connection, const std::string&
     phone->y = state.y;
     phone->buttons = state.buttons;
     return {};
+}
+
+EventTime PhoneLobby::Stamp(Phone& phone, EventTime now)
+{
+    EventTime stamp = now;
+    if (phone.lastStamp)
+    {
+        stamp = std::clamp(*phone.lastStamp + StateSpacing, now, now + LongestHold);
+    }
+    phone.lastStamp = stamp;
+    return stamp;
 }
 
 void PhoneLobby::HangUp(ConnectionId connection)

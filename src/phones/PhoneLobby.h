@@ -26,7 +26,8 @@
 // A state message is applied whole: the difference between its totals and those last
 // applied becomes motion, its button levels become presses and releases, and one with a
 // sequence number not above the last applied is late and changes nothing. The events are
-// stamped with the moment the message arrived, so they go to the step it arrived in.
+// stamped with the moment the message arrived, so they go to the step it arrived in, or, when
+// the phone's previous state arrived less than a step before, to the step after that one's.
 class PhoneLobby
 {
 public:
@@ -35,6 +36,12 @@ public:
     // The most one state moves on either axis, in counts: the page sends at most a drag of 20
     // and a flick of 60 at once, and no robot can take a jump of millions.
     static constexpr int LongestMove = 200;
+    // A phone's states are stamped at least one step of the rules apart, so that states the
+    // network bunched up go to steps of their own: two drags of 20 counts in one step would be
+    // a flick of 40 and fire a turret. A page that sends faster than the steps go is held back
+    // at most LongestHold.
+    static constexpr EventTime StateSpacing = std::chrono::milliseconds(10);
+    static constexpr EventTime LongestHold = std::chrono::milliseconds(50);
 
     // What to send back to the connection, and whether to close it after.
     struct Answer
@@ -94,11 +101,13 @@ private:
         std::int32_t x = 0;
         std::int32_t y = 0;
         unsigned buttons = 0;
+        std::optional<EventTime> lastStamp; // of the last state applied
     };
 
     Answer Join(ConnectionId connection, const std::string& address, const PhoneMessage& join);
     Answer Back(ConnectionId connection, const std::string& address, const std::string& ticket);
     Answer Apply(ConnectionId connection, const std::string& address, const PhoneMessage& state);
+    static EventTime Stamp(Phone& phone, EventTime now);
     void Release(Phone& phone, EventTime now);
     void ExpireAway(EventTime now);
     bool Expired(const Phone& phone, EventTime now) const;

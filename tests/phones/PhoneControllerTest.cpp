@@ -73,11 +73,30 @@ TEST_F(PhoneController, EachMessagesCountsReachTheStepTheyArrivedIn)
     SayAt(1, "join " + lobby.JoinCode());
     XAfterSteps({10});
     SayAt(13, "s 1 7 0 0");
-    SayAt(17, "s 2 12 0 0");
-    SayAt(24, "s 3 19 -2 0");
-    SayAt(36, "s 4 4 -2 0");
-    EXPECT_EQ(XAfterSteps({20, 30, 40}), (std::vector<int>{12, 19, 4}));
+    SayAt(24, "s 2 19 -2 0");
+    SayAt(36, "s 3 4 -2 0");
+    EXPECT_EQ(XAfterSteps({20, 30, 40}), (std::vector<int>{7, 19, 4}));
     EXPECT_EQ(input.GetMouse(1)->y, -2);
+}
+
+TEST_F(PhoneController, MessagesTheNetworkBunchedUpGoToStepsOfTheirOwn)
+{
+    SayAt(1, "join " + lobby.JoinCode());
+    XAfterSteps({10});
+    // Three drags of 20 arrive within a millisecond: together they would be over the 30
+    // counts in one step that fire a turret.
+    SayAt(12, "s 1 20 0 0");
+    SayAt(12, "s 2 40 0 0");
+    SayAt(13, "s 3 60 0 0");
+    EXPECT_EQ(XAfterSteps({20, 30, 40}), (std::vector<int>{20, 40, 60}));
+    // A page that sends much faster than the steps is held back no more than five steps.
+    for (unsigned sequence = 4; sequence < 24; ++sequence)
+    {
+        SayAt(41, "s " + std::to_string(sequence) + " " + std::to_string(sequence * 20) + " 0 0");
+    }
+    const std::vector<int> x = XAfterSteps({50, 60, 70, 80, 90, 100});
+    EXPECT_EQ(x.back(), 23 * 20);
+    EXPECT_EQ(x[0], 80);
 }
 
 TEST_F(PhoneController, AFlickMessageLandsWholeInOneStep)
