@@ -7,7 +7,7 @@ set(TF_WINDOW_SUITES
     CollisionMap CombatTest ContentImage ContentManagerFiles ControlTest CountdownTest
     DefinitionTest GamepadMenuTest
     GamePlayTest GuiText JoinCardLayout HealthBarFile HealthBarLabel HealthBarTest LevelFiles MenuTest Overlay PlayStateTest
-    PlayerMarkDrawing PowerUpTest QrGridDrawing ReplayPlayback
+    PhoneMenuTest PhoneMenuWithoutPage PlayerMarkDrawing PowerUpTest QrGridDrawing ReplayPlayback
     ShippedContent
     SimpleAnimation Soak SpawnerTest SpriteAnimationDrawing SpriteAnimationFrameMask SpriteAnimationSheet
     SpriteBatch

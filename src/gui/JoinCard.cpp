@@ -2,11 +2,12 @@
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
-const sf::FloatRect JoinCard::Place(1660.0f, 262.0f, 252.0f, 612.0f);
-const sf::FloatRect JoinCard::QrPlace(1670.0f, 314.0f, 232.0f, 232.0f);
+const sf::FloatRect JoinCard::Place(1664.0f, 270.0f, 250.0f, 576.0f);
+const sf::FloatRect JoinCard::QrPlace(1673.0f, 318.0f, 232.0f, 232.0f);
 
 namespace
 {
@@ -24,8 +25,9 @@ constexpr unsigned HeadingSize = 30;
 constexpr unsigned SchemeSize = 26;
 constexpr unsigned AddressSize = 42;
 constexpr unsigned CodeSize = 52;
-constexpr unsigned HintSize = 22;
-constexpr float HintLineHeight = 27.0f;
+constexpr unsigned HintSize = 21;
+// From the top of one line to the next, in character sizes.
+constexpr float LineSpacing = 1.2f;
 const char* const Hint = "Scan with a phone's camera, or type the address";
 
 // The address's lines: "http://", the host, then ":port/", each short enough to be written
@@ -52,10 +54,10 @@ JoinCard::JoinCard(const sf::Font* wordsFont, QrGrid grid, const std::string& ad
     frame.setFillColor(FrameFill);
     frame.setOutlineColor(FrameEdge);
     frame.setOutlineThickness(-3.0f);
-    heading = Line("Join by phone", HeadingSize, Place.top + 12.0f, HeadingColour);
-    WriteAddress(address, QrPlace.top + QrPlace.height + 14.0f);
-    code = Line("Code " + joinCode, CodeSize, 704.0f, CodeColour);
-    WriteHint(774.0f);
+    heading = Line("Join by phone", HeadingSize, Place.top + 8.0f, HeadingColour);
+    const float belowAddress = WriteAddress(address, QrPlace.top + QrPlace.height + 12.0f);
+    code = Line("Code " + joinCode, CodeSize, belowAddress + 4.0f, CodeColour);
+    WriteHint(belowAddress + 14.0f + static_cast<float>(code.getCharacterSize()) * LineSpacing);
 }
 
 // A line of words centred across the card with its top at `top`, at the largest size up to
@@ -71,8 +73,17 @@ sf::Text JoinCard::Line(const std::string& words, unsigned largest, float top,
         return line;
     }
     line.setFont(*font);
+    line.setCharacterSize(largest);
+    // Words grow with their size nearly in proportion: the first guess is close, and only a
+    // few sizes have their glyphs made.
+    const float widest = line.getLocalBounds().width;
     unsigned size = largest;
-    line.setCharacterSize(size);
+    if (widest > Width)
+    {
+        size = std::max(SmallestSize,
+                        static_cast<unsigned>(static_cast<float>(largest) * Width / widest));
+        line.setCharacterSize(size);
+    }
     while (size > SmallestSize && line.getLocalBounds().width > Width)
     {
         line.setCharacterSize(--size);
@@ -89,14 +100,16 @@ sf::Text JoinCard::Line(const std::string& words, unsigned largest, float top,
     return line;
 }
 
-void JoinCard::WriteAddress(const std::string& address, float top)
+// Returns the top of the line that would follow.
+float JoinCard::WriteAddress(const std::string& address, float top)
 {
     for (const std::string& part : AddressParts(address))
     {
         const bool scheme = part.find("://") != std::string::npos;
         addressLines.push_back(Line(part, scheme ? SchemeSize : AddressSize, top, AddressColour));
-        top += scheme ? 34.0f : 48.0f;
+        top += static_cast<float>(addressLines.back().getCharacterSize()) * LineSpacing;
     }
+    return top;
 }
 
 // The hint in as many lines as the card's width needs, the words kept whole.
@@ -110,7 +123,7 @@ void JoinCard::WriteHint(float top)
         if (!line.empty() && Line(longer, HintSize, top, HintColour).getCharacterSize() < HintSize)
         {
             hintLines.push_back(Line(line, HintSize, top, HintColour));
-            top += HintLineHeight;
+            top += static_cast<float>(HintSize) * LineSpacing;
             line = word;
         }
         else

@@ -42,7 +42,7 @@ public:
 
 private:
     sf::Text Line(const std::string& words, unsigned largest, float top, sf::Color colour) const;
-    void WriteAddress(const std::string& address, float top);
+    float WriteAddress(const std::string& address, float top);
     void WriteHint(float top);
 
     const sf::Font* font;

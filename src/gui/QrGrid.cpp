@@ -1,43 +1,34 @@
 #include "gui/QrGrid.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <algorithm>
 #include <cmath>
 
 const sf::Color QrGrid::Dark(0, 0, 0);
 const sf::Color QrGrid::Light(255, 255, 255);
 
-namespace
-{
-void AddSquare(sf::VertexArray& squares, float left, float top, float side, sf::Color colour)
-{
-    squares.append(sf::Vertex({left, top}, colour));
-    squares.append(sf::Vertex({left + side, top}, colour));
-    squares.append(sf::Vertex({left + side, top + side}, colour));
-    squares.append(sf::Vertex({left, top + side}, colour));
-}
-} // namespace
-
 QrGrid::QrGrid(int modulesAcross, const std::vector<bool>& dark)
     : size(modulesAcross > 0 && dark.size() == static_cast<std::size_t>(modulesAcross) *
                                                    static_cast<std::size_t>(modulesAcross)
                ? modulesAcross
                : 0),
-      modules(size > 0 ? dark : std::vector<bool>()), squares(sf::Quads)
+      modules(size > 0 ? dark : std::vector<bool>())
 {
     if (size == 0)
     {
         return;
     }
-    AddSquare(squares, 0.0f, 0.0f, static_cast<float>(Span()), Light);
+    const auto span = static_cast<unsigned>(Span());
+    picture.create(span, span, Light);
     for (int row = 0; row < size; ++row)
     {
         for (int column = 0; column < size; ++column)
         {
             if (DarkAt(column, row))
             {
-                AddSquare(squares, static_cast<float>(column + QuietZone),
-                          static_cast<float>(row + QuietZone), 1.0f, Dark);
+                picture.setPixel(static_cast<unsigned>(column + QuietZone),
+                                 static_cast<unsigned>(row + QuietZone), Dark);
             }
         }
     }
@@ -72,9 +63,15 @@ sf::FloatRect QrGrid::Draw(sf::RenderTarget& target, const sf::FloatRect& room) 
                                room.top + (room.height - side) * 0.5f);
     // The corner on a pixel's corner, so that every module covers whole pixels.
     const sf::Vector2f corner = target.mapPixelToCoords(target.mapCoordsToPixel(centred));
-    sf::RenderStates states;
-    states.transform.translate(corner);
-    states.transform.scale(module, module);
-    target.draw(squares, states);
+    if (!texture)
+    {
+        texture = std::make_unique<sf::Texture>();
+        texture->loadFromImage(picture);
+        texture->setSmooth(false);
+    }
+    sf::Sprite code(*texture);
+    code.setPosition(corner);
+    code.setScale(module, module);
+    target.draw(code);
     return {corner, {side, side}};
 }

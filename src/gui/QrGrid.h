@@ -1,8 +1,9 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
-#include <SFML/System/Vector2.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <memory>
 #include <vector>
 
 namespace sf
@@ -35,5 +36,9 @@ public:
 private:
     int size;
     std::vector<bool> modules;
-    sf::VertexArray squares; // the light square, then each dark module, one unit a module
+    // One pixel a module, quiet zone included, drawn enlarged without smoothing: one quad for
+    // the whole code. It goes onto the graphics card at the first Draw, so that a grid is made
+    // without a display.
+    sf::Image picture;
+    mutable std::unique_ptr<sf::Texture> texture;
 };

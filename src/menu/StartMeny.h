@@ -29,8 +29,9 @@ struct MouseState;
 // The start menu: the state the game opens in and returns to after every match.
 // Players join by moving their mice sideways; a robot resting on the start box for three
 // seconds starts the match with everyone who joined. Keys add and remove computer
-// players and play the last match again, and when nobody joins for a while the bots play a
-// demo match. Over every joined robot stand the wins of its controller this evening.
+// players, play the last match again and open the phone room, whose card beside the yard
+// tells phones how to join; when nobody joins for a while the bots play a demo match. Over
+// every joined robot stand the wins of its controller this evening.
 class StartMeny : public BaseState
 {
 public:

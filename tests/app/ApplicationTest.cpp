@@ -280,3 +280,57 @@ TEST(ApplicationWindow, LoadsContentInOrderBehindTheStartupScreen)
     EXPECT_FALSE(CloseTo(pixels[3], 255, 0, 255)) << std::hex << pixels[3];
 }
 } // namespace
+
+namespace
+{
+// Ends the run at its first frame.
+class QuitAtOnce : public BaseState
+{
+public:
+    void Update(float) override { window->close(); }
+    void Draw(float) override {}
+};
+
+struct PhonesAtStartCase
+{
+    const char* settings; // [Phones] of the game's Settings.ini
+    bool option;          // --phones
+    bool opens;
+};
+
+// Asked to open the phone room at start, by the settings or for this run, the game says why
+// it cannot (here: the game folder has no page) after the controllers, and plays on.
+TEST(ApplicationWindow, APhoneRoomAskedForAtStartSaysWhyItCannotOpenAndTheGamePlaysOn)
+{
+    const PhonesAtStartCase cases[] = {
+        {"", false, false},
+        {"[Phones]\nOpen = 0\n", false, false},
+        {"[Phones]\nOpen = 1\n", false, true},
+        {"[Phones]\nOpen = 0\n", true, true},
+        {"", true, true},
+    };
+    for (const PhonesAtStartCase& c : cases)
+    {
+        TempFolder game;
+        WriteSmallGame(game);
+        game.Write("Config/Settings.ini",
+                   std::string("[Window]\nScreenWidth=960\nScreenHeight=540\nFullscreen=0\n") +
+                       c.settings);
+        ScopedEnvironment configHome("XDG_CONFIG_HOME", (game.path / "config-home").string());
+        WorkingDirectory inside(game.path);
+        Application application([](BotTeam&, const ReplayShelf&, MenuPhones)
+                                { return std::make_unique<QuitAtOnce>(); },
+                                {}, 0, c.option);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(application.Run(), 0);
+        const std::string said = testing::internal::GetCapturedStdout();
+        const std::string mice = "Mouse Devices: \n0: Left hand\n1: Right hand\n";
+        const std::string problem = "Phones: the page's folder " +
+                                    std::filesystem::absolute("Phone").string() + " is missing\n";
+        EXPECT_EQ(said.substr(0, mice.size() + (c.opens ? problem.size() : 0)),
+                  mice + (c.opens ? problem : ""))
+            << c.settings << (c.option ? " with --phones" : "");
+        EXPECT_EQ(said.find("Phones:", c.opens ? mice.size() + 1 : 0), std::string::npos) << said;
+    }
+}
+} // namespace

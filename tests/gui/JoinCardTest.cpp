@@ -45,12 +45,14 @@ TEST(QrGrid, TakesOnlyAWholeSquareOfModules)
     {
         EXPECT_FALSE(two.DarkAt(column, row)) << column << ", " << row;
     }
-    for (const QrGrid& broken : {QrGrid(3, std::vector<bool>(8, true)), QrGrid(0, {}),
-                                 QrGrid(-2, std::vector<bool>(4, true))})
+    const std::pair<int, std::vector<bool>> broken[] = {
+        {3, std::vector<bool>(8, true)}, {0, {}}, {-2, std::vector<bool>(4, true)}};
+    for (const auto& [size, dark] : broken)
     {
-        EXPECT_EQ(broken.Size(), 0);
-        EXPECT_EQ(broken.Span(), 0);
-        EXPECT_FALSE(broken.DarkAt(0, 0));
+        const QrGrid grid(size, dark);
+        EXPECT_EQ(grid.Size(), 0) << size;
+        EXPECT_EQ(grid.Span(), 0) << size;
+        EXPECT_FALSE(grid.DarkAt(0, 0)) << size;
     }
 }
 
