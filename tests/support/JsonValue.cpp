@@ -119,14 +119,14 @@ private:
         }
         const std::string digits(text.substr(start, at - start));
         char* end = nullptr;
-        const double number = std::strtod(digits.c_str(), &end);
+        const double read = std::strtod(digits.c_str(), &end);
         if (digits.empty() || end != digits.c_str() + digits.size())
         {
             return std::nullopt;
         }
         JsonValue value;
         value.kind = Kind::Number;
-        value.number = number;
+        value.number = read;
         return value;
     }
 
