@@ -122,9 +122,9 @@ sf::Vector2i CentredOnDesktop(sf::Vector2u windowSize)
 } // namespace
 
 Application::Application(StateFactory firstState, WindowOverrides overrides, int botsAtStart,
-                         bool phonesAtStart)
+                         Phones room)
     : makeFirstState(std::move(firstState)), windowOverrides(overrides), startingBots(botsAtStart),
-      openPhones(phonesAtStart)
+      phoneRoom(room)
 {
 }
 
@@ -232,7 +232,7 @@ int Application::Start()
     kitSettings.backendFile =
         playerSettings.Origin(MouseKit::SettingsName, "MouseKit", "Backend").string();
     fixedFrameTime = kitSettings.scriptFrameTime;
-    const PhoneRoom::Settings phoneSettings = MakePhoneRoom();
+    const bool openPhonesNow = MakePhoneRoom();
     inputManager = std::make_unique<InputManager>(std::make_unique<MouseKit>(kitSettings));
     const IniFile controllerSettings = playerSettings.Read(DeviceSensitivity::SettingsName);
     // A replayed script must come out the same whatever is plugged in or joins: no real pads
@@ -241,9 +241,12 @@ int Application::Start()
     {
         inputManager->AddSource(
             std::make_unique<GamepadBackend>(GamepadBackend::ReadSettings(controllerSettings)));
-        std::unique_ptr<MouseBackend> phoneControllers = phones->MakeBackend();
-        phoneSource = phoneControllers.get();
-        inputManager->AddSource(std::move(phoneControllers));
+        if (phones)
+        {
+            std::unique_ptr<MouseBackend> phoneControllers = phones->MakeBackend();
+            phoneSource = phoneControllers.get();
+            inputManager->AddSource(std::move(phoneControllers));
+        }
     }
     inputManager->SetSensitivity(DeviceSensitivity::Read(controllerSettings));
     AddBots(kitSettings.backend == "script");
@@ -256,7 +259,7 @@ int Application::Start()
         bots->Add();
     }
     // A room that cannot open says why; the game goes on without it.
-    if (phoneSettings.openAtStart)
+    if (openPhonesNow)
     {
         PhoneCorner::Open(*phones, std::cout);
     }
@@ -311,15 +314,19 @@ void Application::AddBots(bool replay)
     bots = std::make_unique<BotTeam>(*inputManager, std::move(settings), std::random_device{}());
 }
 
-PhoneRoom::Settings Application::MakePhoneRoom()
+bool Application::MakePhoneRoom()
 {
+    if (phoneRoom == Phones::None)
+    {
+        return false;
+    }
     PhoneRoom::Settings settings = PhoneRoom::ReadSettings(playerSettings.Read(SettingsName));
-    settings.openAtStart = settings.openAtStart || openPhones;
+    settings.openAtStart = settings.openAtStart || phoneRoom == Phones::OpenAtStart;
     // The page's files lie in the game folder, the working directory.
     std::error_code error;
     const std::filesystem::path pageFolder = std::filesystem::absolute("Phone", error);
     phones = std::make_unique<PhoneRoom>(settings, pageFolder.string());
-    return settings;
+    return settings.openAtStart;
 }
 
 void Application::ShutDown()

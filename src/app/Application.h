@@ -27,12 +27,20 @@ public:
     using StateFactory = std::function<std::unique_ptr<BaseState>(
         BotTeam& bots, const ReplayShelf& shelf, MenuPhones phones)>;
 
+    // Whether a run has a phone room (watching a replay has none), and whether it opens at
+    // start-up.
+    enum class Phones
+    {
+        None,
+        AsSettingsSay,
+        OpenAtStart // whatever the settings say
+    };
+
     // `makeFirstState` builds the state the game opens in once loading is done, and
     // goes back to after every match; `windowOverrides` change the window the settings
-    // describe, for this run; `startingBots` computer players are there from the start;
-    // `phonesAtStart` opens the phone room at start-up whatever the settings say.
+    // describe, for this run; `startingBots` computer players are there from the start.
     explicit Application(StateFactory makeFirstState, WindowOverrides windowOverrides = {},
-                         int startingBots = 0, bool phonesAtStart = false);
+                         int startingBots = 0, Phones phoneRoom = Phones::AsSettingsSay);
 
     // Runs the game from start-up to shut-down; returns the process exit code:
     // 0 after a normal run, -1 when start-up fails.
@@ -62,8 +70,8 @@ private:
     int Start();
     // The computer players' source joins the input manager's; `replay`: the mice are a script.
     void AddBots(bool replay);
-    // The phone room, before the input manager that reads its phones.
-    PhoneRoom::Settings MakePhoneRoom();
+    // The phone room, before the input manager that reads its phones; whether it opens now.
+    bool MakePhoneRoom();
     void ShutDown();
     // The game window, or none after a line that says why: no display to open it on, or a
     // window setting it cannot have (named with the file it came from).
@@ -75,7 +83,7 @@ private:
     StateFactory makeFirstState;
     WindowOverrides windowOverrides;
     int startingBots;
-    bool openPhones;
+    Phones phoneRoom;
     PlayerSettings playerSettings = PlayerSettings::ForThisPlayer();
     std::unique_ptr<ContentManager> contentManager;
     // Outlives the input manager, whose phone source reads it.

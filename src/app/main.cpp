@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
         Application watching(
             [&replay](BotTeam&, const ReplayShelf&, MenuPhones) -> std::unique_ptr<BaseState>
             { return replay ? std::make_unique<PlayState>(std::move(replay)) : nullptr; },
-            command.window);
+            command.window, 0, Application::Phones::None);
         return watching.Run();
     }
     // The evening's wins, for as long as the game runs.
@@ -101,6 +101,7 @@ int main(int argc, char* argv[])
     Application game(
         [&scores, &arenas](BotTeam& bots, const ReplayShelf& shelf, MenuPhones phones)
         { return std::make_unique<StartMeny>(&bots, &shelf, &scores, &arenas, phones); },
-        command.window, command.bots, command.phones);
+        command.window, command.bots,
+        command.phones ? Application::Phones::OpenAtStart : Application::Phones::AsSettingsSay);
     return game.Run();
 }

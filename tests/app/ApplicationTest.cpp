@@ -293,8 +293,8 @@ public:
 
 struct PhonesAtStartCase
 {
-    const char* settings; // [Phones] of the game's Settings.ini
-    bool option;          // --phones
+    const char* settings;     // [Phones] of the game's Settings.ini
+    Application::Phones room; // OpenAtStart: --phones; None: watching a replay
     bool opens;
 };
 
@@ -303,11 +303,12 @@ struct PhonesAtStartCase
 TEST(ApplicationWindow, APhoneRoomAskedForAtStartSaysWhyItCannotOpenAndTheGamePlaysOn)
 {
     const PhonesAtStartCase cases[] = {
-        {"", false, false},
-        {"[Phones]\nOpen = 0\n", false, false},
-        {"[Phones]\nOpen = 1\n", false, true},
-        {"[Phones]\nOpen = 0\n", true, true},
-        {"", true, true},
+        {"", Application::Phones::AsSettingsSay, false},
+        {"[Phones]\nOpen = 0\n", Application::Phones::AsSettingsSay, false},
+        {"[Phones]\nOpen = 1\n", Application::Phones::AsSettingsSay, true},
+        {"[Phones]\nOpen = 0\n", Application::Phones::OpenAtStart, true},
+        {"", Application::Phones::OpenAtStart, true},
+        {"[Phones]\nOpen = 1\n", Application::Phones::None, false},
     };
     for (const PhonesAtStartCase& c : cases)
     {
@@ -320,7 +321,7 @@ TEST(ApplicationWindow, APhoneRoomAskedForAtStartSaysWhyItCannotOpenAndTheGamePl
         WorkingDirectory inside(game.path);
         Application application([](BotTeam&, const ReplayShelf&, MenuPhones)
                                 { return std::make_unique<QuitAtOnce>(); },
-                                {}, 0, c.option);
+                                {}, 0, c.room);
         testing::internal::CaptureStdout();
         EXPECT_EQ(application.Run(), 0);
         const std::string said = testing::internal::GetCapturedStdout();
@@ -329,7 +330,7 @@ TEST(ApplicationWindow, APhoneRoomAskedForAtStartSaysWhyItCannotOpenAndTheGamePl
                                     std::filesystem::absolute("Phone").string() + " is missing\n";
         EXPECT_EQ(said.substr(0, mice.size() + (c.opens ? problem.size() : 0)),
                   mice + (c.opens ? problem : ""))
-            << c.settings << (c.option ? " with --phones" : "");
+            << c.settings << " room " << static_cast<int>(c.room);
         EXPECT_EQ(said.find("Phones:", c.opens ? mice.size() + 1 : 0), std::string::npos) << said;
     }
 }
