@@ -14,6 +14,8 @@ set(TF_LINUX_ONLY_TESTS
     input/GamepadBackendTest menu/GamepadMenuTest
     # Child processes ended by a signal when the test ends (fork, prctl, kill).
     harness/ChildProcessTest
+    # The reader of chromedriver's answers, for the browser tier, which is Linux's.
+    harness/JsonValueTest
     # Named pipes in the file system, and folders that open like files.
     Core/GameFileFifoTest Core/ContentListFolderTest
     # The XDG settings folders, POSIX permissions and error texts, symbolic links, process
