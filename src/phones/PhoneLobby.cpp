@@ -215,13 +215,19 @@ void PhoneLobby::HangUp(ConnectionId connection)
     phone->awaySince = now;
 }
 
+EventTime PhoneLobby::NotBeforeLastState(const Phone& phone, EventTime now)
+{
+    return std::max(now, phone.lastStamp.value_or(now));
+}
+
 void PhoneLobby::Release(Phone& phone, EventTime now)
 {
     for (int item = 0; item < 3; ++item)
     {
         if ((phone.buttons & ButtonBits[item]) != 0)
         {
-            events.emplace_back(MouseEventKind::Button, phone.device, item, 0, now);
+            events.emplace_back(MouseEventKind::Button, phone.device, item, 0,
+                                NotBeforeLastState(phone, now));
         }
     }
     phone.buttons = 0;
@@ -242,7 +248,8 @@ std::vector<PhoneLobby::ConnectionId> PhoneLobby::CloseAll()
     for (Phone& phone : phones)
     {
         Release(phone, now);
-        events.emplace_back(MouseEventKind::Disconnect, phone.device, 0, 0, now);
+        events.emplace_back(MouseEventKind::Disconnect, phone.device, 0, 0,
+                            NotBeforeLastState(phone, now));
         if (phone.connection)
         {
             toClose.push_back(*phone.connection);

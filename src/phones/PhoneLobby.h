@@ -108,6 +108,9 @@ private:
     Answer Back(ConnectionId connection, const std::string& address, const std::string& ticket);
     Answer Apply(ConnectionId connection, const std::string& address, const PhoneMessage& state);
     static EventTime Stamp(Phone& phone, EventTime now);
+    // A phone's events keep their order in time: a release comes no earlier than the state
+    // held back before it.
+    static EventTime NotBeforeLastState(const Phone& phone, EventTime now);
     void Release(Phone& phone, EventTime now);
     void ExpireAway(EventTime now);
     bool Expired(const Phone& phone, EventTime now) const;

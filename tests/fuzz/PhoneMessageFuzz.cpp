@@ -20,6 +20,7 @@ struct Controller
 {
     unsigned down = 0; // button bits
     bool gone = false;
+    EventTime last{}; // of its latest event: a device's events never go back in time
 };
 
 void Check(bool kept)
@@ -125,17 +126,20 @@ private:
 
     void CheckEvent(const MouseEvent& event)
     {
-        Check(event.time && *event.time <= now);
+        // States that came too close together are held back for later steps, a little.
+        Check(event.time && *event.time <= now + PhoneLobby::LongestHold);
         if (event.kind == MouseEventKind::Connect)
         {
             Check(event.device == static_cast<int>(controllers.size()));
             Check(!lobby.DeviceName(event.device).empty());
-            controllers.emplace(event.device, Controller{});
+            controllers.emplace(event.device, Controller{0, false, *event.time});
             return;
         }
         const auto found = controllers.find(event.device);
         Check(found != controllers.end() && !found->second.gone);
         Controller& controller = found->second;
+        Check(*event.time >= controller.last);
+        controller.last = *event.time;
         switch (event.kind)
         {
         case MouseEventKind::RelativeMotion:
