@@ -116,14 +116,7 @@ TEST_F(LateMouse, GetsTheNextNumberJoinsAndRollsOntoTheStartBox)
     ASSERT_TRUE(yard.RestingRobot(Blue)) << "the mouse there at start brought no robot";
     ASSERT_TRUE(yard.SteerOntoTheBox(Green, game)) << "Green never reached the start box";
 
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            Wiggle();
-            return game.Output().find(MatchStarted) != std::string::npos;
-        },
-        Patience))
-        << "the match never started: " << game.Output();
+    EXPECT_TRUE(yard.MatchStarts(game)) << "the match never started: " << game.Output();
     // For a person to look at: the match with Green's and Blue's health bars.
     sf::Image match;
     EXPECT_TRUE(x11.Capture(window, match));

@@ -270,14 +270,7 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     ASSERT_TRUE(yard.RestingRobot(Blue)) << "the mouse brought no robot";
     ASSERT_TRUE(yard.SteerOntoTheBox(Green, game))
         << "the phone's robot never reached the start box";
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            Wiggle();
-            return game.Output().find(MatchStarted) != std::string::npos;
-        },
-        Patience))
-        << "the match never started: " << game.Output();
+    ASSERT_TRUE(yard.MatchStarts(game)) << "the match never started: " << game.Output();
 
     // Once the match's count-down is over the robot folds into a turret, which one flick
     // arms and the next fires: it turns where the flicks point, and stays where it stands.

@@ -103,3 +103,14 @@ bool YardSteering::SteerOntoTheBox(sf::Color colour, GameProcess& game)
     }
     return false;
 }
+
+bool YardSteering::MatchStarts(GameProcess& game)
+{
+    return WaitFor(
+        [&]
+        {
+            hands.wiggle();
+            return game.Output().find(MatchStarted) != std::string::npos;
+        },
+        Patience);
+}

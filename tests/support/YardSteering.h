@@ -49,6 +49,9 @@ public:
     // unless the match starts before; whether either came about.
     bool SteerOntoTheBox(sf::Color colour, GameProcess& game);
 
+    // Whether the match starts while the robots are kept awake (a still one leaves the yard).
+    bool MatchStarts(GameProcess& game);
+
 private:
     XDisplay& x11;
     WindowId window;
