@@ -10,6 +10,7 @@
 // shrink the run: --matches=N (one-on-ones per pairing), --crowd=N (four-bot matches),
 // --solo=N (lone runs); --arena=LevelN plays on that arena of the level file (the first by
 // default).
+#include "Percentiles.h"
 #include "QuietLog.h"
 #include "bots/BotMatchPlayer.h"
 
@@ -54,18 +55,6 @@ struct CrowdTally
     int draws = 0;
     std::vector<int> winsByLevel = std::vector<int>(Levels.size(), 0);
 };
-
-double Percentile(std::vector<float> values, double share)
-{
-    if (values.empty())
-    {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
 
 // Hard against `other`, seats swapped every match so that each starts as often below as
 // above.
@@ -178,7 +167,7 @@ double ThinkingCost(BotMatchPlayer& player)
 void PrintDuel(const char* name, const DuelTally& tally)
 {
     std::printf("%-16s %5d %5d %5d %5d %10.3f %9.1f\n", name, tally.wins, tally.losses, tally.draws,
-                tally.unfinished, tally.Rate(), Percentile(tally.lengths, 0.5));
+                tally.unfinished, tally.Rate(), NearestRank(tally.lengths, 0.5));
 }
 
 void PlayLeague(benchmark::State& state)
@@ -206,8 +195,8 @@ void PlayLeague(benchmark::State& state)
         state.counters["duel_draws"] = easy.draws + normal.draws;
         state.counters["unfinished"] = easy.unfinished + normal.unfinished + crowd.unfinished;
         state.counters["solo_falls"] = falls;
-        state.counters["match_median_s"] = Percentile(crowd.lengths, 0.5);
-        state.counters["match_p95_s"] = Percentile(crowd.lengths, 0.95);
+        state.counters["match_median_s"] = NearestRank(crowd.lengths, 0.5);
+        state.counters["match_p95_s"] = NearestRank(crowd.lengths, 0.95);
         state.counters["think_us_per_bot"] = think;
 
         std::printf("\narena %s\n", arena.c_str());
@@ -220,8 +209,8 @@ void PlayLeague(benchmark::State& state)
         std::printf("four-bot matches: %zu played, %d unfinished, %d draws; median %.1f s, "
                     "p95 %.1f s, longest %.1f s; won by easy %d, normal %d, hard %d\n",
                     crowd.lengths.size(), crowd.unfinished, crowd.draws,
-                    Percentile(crowd.lengths, 0.5), Percentile(crowd.lengths, 0.95),
-                    Percentile(crowd.lengths, 1.0), crowd.winsByLevel[0], crowd.winsByLevel[1],
+                    NearestRank(crowd.lengths, 0.5), NearestRank(crowd.lengths, 0.95),
+                    NearestRank(crowd.lengths, 1.0), crowd.winsByLevel[0], crowd.winsByLevel[1],
                     crowd.winsByLevel[2]);
         std::printf("thinking: %.2f us per bot and frame (%d bots)\n\n", think, ThinkingBots);
         std::fflush(stdout);

@@ -5,6 +5,7 @@
 // manager's Update (its own CPU time and the wall time), the events applied, and the
 // backlog: reports written but not yet in the mice's records when the frame's Update is
 // done. At the end every report written must have reached the records.
+#include "Percentiles.h"
 #include "input/InputManager.h"
 #include "input/mousekit/EvdevBackend.h"
 
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <memory>
-#include <numeric>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -143,18 +143,6 @@ long Applied(InputManager& input)
         sum += input.GetMouse(mouse)->x / StepX;
     }
     return sum;
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
-
-double Mean(const std::vector<double>& values)
-{
-    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 void EvdevSixteenMiceAt8kHz(benchmark::State& state)

@@ -6,6 +6,7 @@
 // The same again for a robot in a match: a second mouse joins, the first robot rolls onto
 // the start box and folds into a turret there, and once the match runs it unfolds and is
 // pushed to and fro across the arena.
+#include "Percentiles.h"
 #include "support/GameProcess.h"
 #include "support/PrivateXServer.h"
 #include "support/TempFolder.h"
@@ -153,14 +154,6 @@ Area AreaAround(std::pair<double, double> middle)
     return area;
 }
 
-double Percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank =
-        static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
-
 // Where the robot stands once it has come to rest: between two looks a few frames apart
 // its middle moved by less than half a pixel. None when it cannot be found, or when it is
 // still rolling after a few seconds (it would soon idle out of the yard).
@@ -212,10 +205,10 @@ void Report(benchmark::State& state, const std::vector<double>& latencies, int m
     {
         return;
     }
-    state.counters["p50_ms"] = Percentile(latencies, 0.5);
-    state.counters["p99_ms"] = Percentile(latencies, 0.99);
-    state.counters["min_ms"] = Percentile(latencies, 0.0);
-    state.counters["max_ms"] = Percentile(latencies, 1.0);
+    state.counters["p50_ms"] = NearestRank(latencies, 0.5);
+    state.counters["p99_ms"] = NearestRank(latencies, 0.99);
+    state.counters["min_ms"] = NearestRank(latencies, 0.0);
+    state.counters["max_ms"] = NearestRank(latencies, 1.0);
     state.counters["frame_ms"] = FrameMs;
     state.counters["pushes"] = static_cast<double>(latencies.size());
     state.counters["missed"] = missed;
@@ -282,7 +275,7 @@ void HandToScreen(benchmark::State& state)
             state.SkipWithError("the robot never joined or never moved");
             break;
         }
-        state.SetIterationTime(Percentile(latencies, 0.5) / 1000.0);
+        state.SetIterationTime(NearestRank(latencies, 0.5) / 1000.0);
     }
     x11.TapKey(window, EscapeKeysym);
     running.Wait(20s);
@@ -403,7 +396,7 @@ void HandToScreenInMatch(benchmark::State& state)
             state.SkipWithError("the match never started or its robot never moved");
             break;
         }
-        state.SetIterationTime(Percentile(latencies, 0.5) / 1000.0);
+        state.SetIterationTime(NearestRank(latencies, 0.5) / 1000.0);
     }
     x11.TapKey(window, EscapeKeysym);
     running.Wait(20s);

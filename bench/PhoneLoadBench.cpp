@@ -6,6 +6,7 @@
 // moment its events were queued in the lobby for the next step (the events' stamps), and to
 // the start of the step that applied it to the controller's record, which includes the wait
 // for that step. At the end every message must have reached its record.
+#include "Percentiles.h"
 #include "input/InputManager.h"
 #include "phones/PhoneRoom.h"
 #include "support/FakeMouseKit.h"
@@ -23,7 +24,6 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <numeric>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -57,18 +57,6 @@ EventTime OnTimeline(Clock::time_point moment)
 double Milliseconds(EventTime span)
 {
     return std::chrono::duration<double, std::milli>(span).count();
-}
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[index];
-}
-
-double Mean(const std::vector<double>& values)
-{
-    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 // What one message said and when the page sent it.

@@ -12,6 +12,7 @@
 #include "support/VirtualMice.h"
 #include "support/WebDriver.h"
 #include "support/XDisplay.h"
+#include "support/YardSteering.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
@@ -27,13 +28,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr auto Patience = 180s;
 constexpr auto PagePatience = 20s;
 constexpr unsigned long PKeysym = 0x70;
-constexpr const char* MatchStarted = "Warning: Couldn't initialize WaveManager class!\n";
-const sf::Color Green(72, 241, 4);
-const sf::Color Blue(0, 102, 236);
-const sf::Vector2f StartBox(1000.0f, 430.0f);
 // The game's turret fires on a motion longer than this within one step.
 constexpr double ShootThreshold = 30.0;
 
@@ -72,35 +68,6 @@ std::size_t Count(const std::string& text, const std::string& part)
         ++count;
     }
     return count;
-}
-
-// The middle of the robot drawn in this colour, in view units; none when it is not seen.
-std::optional<sf::Vector2f> RobotAt(const sf::Image& picture, sf::Color colour)
-{
-    sf::Vector2f sum;
-    int count = 0;
-    for (unsigned y = 0; y < picture.getSize().y; ++y)
-    {
-        for (unsigned x = 0; x < picture.getSize().x; ++x)
-        {
-            if (NearColour(picture.getPixel(x, y), colour, 20))
-            {
-                sum += sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
-                ++count;
-            }
-        }
-    }
-    if (count < 15)
-    {
-        return std::nullopt;
-    }
-    const float scale = 1920.0f / static_cast<float>(picture.getSize().x);
-    return sum * (scale / static_cast<float>(count));
-}
-
-float Length(sf::Vector2f v)
-{
-    return std::hypot(v.x, v.y);
 }
 
 // Whether the match's start count-down digit is drawn, at (960, 630) of the view.
@@ -206,65 +173,13 @@ protected:
         phone->Touch({{{middle, {middle.x, middle.y + wiggle}}, 20ms}});
     }
 
-    std::optional<sf::Vector2f> RestingRobot(sf::Color colour)
+    // The phone steers, tapping its fold button; the mouse and the phone keep their robots
+    // awake.
+    YardSteering Yard()
     {
-        std::optional<sf::Vector2f> seen[3];
-        const bool rested = WaitFor(
-            [&]
-            {
-                Wiggle();
-                sf::Image picture;
-                seen[0] = seen[1];
-                seen[1] = seen[2];
-                seen[2] = x11.Capture(window, picture) ? RobotAt(picture, colour) : std::nullopt;
-                return seen[0] && seen[1] && seen[2] && Length(*seen[2] - *seen[0]) < 2.0f;
-            },
-            Patience);
-        return rested ? seen[2] : std::nullopt;
-    }
-
-    // Rolls the phone's robot onto the start box and folds it into a turret there, unless
-    // the match starts before; each push is sized by how far the one before carried it.
-    bool SteerOntoTheBox(GameProcess& game)
-    {
-        float unitsPerCount = 2.0f;
-        for (int push = 0; push < 30; ++push)
-        {
-            const std::optional<sf::Vector2f> from = RestingRobot(Green);
-            // A robot at rest beside the box may touch it: the match starts all the same.
-            if (game.Output().find(MatchStarted) != std::string::npos)
-            {
-                return true;
-            }
-            if (!from)
-            {
-                return false;
-            }
-            const sf::Vector2f way = StartBox - *from;
-            if (Length(way) < 40.0f)
-            {
-                return Press("#fold", 150ms);
-            }
-            const float counts = std::clamp(0.8f * Length(way) / unitsPerCount, 3.0f, 150.0f);
-            const sf::Vector2f step = way * (counts / Length(way));
-            const int dx = static_cast<int>(std::lround(step.x));
-            const int dy = static_cast<int>(std::lround(step.y));
-            if (!Drag(dx, dy))
-            {
-                return false;
-            }
-            const std::optional<sf::Vector2f> to = RestingRobot(Green);
-            if (!to)
-            {
-                return false;
-            }
-            const float went = Length(*to - *from);
-            if (went > 5.0f)
-            {
-                unitsPerCount = went / std::hypot(static_cast<float>(dx), static_cast<float>(dy));
-            }
-        }
-        return false;
+        return YardSteering(x11, window,
+                            {[this] { Wiggle(); }, [this](int dx, int dy) { return Drag(dx, dy); },
+                             [this] { return Press("#fold", 150ms); }});
     }
 
     PrivateXServer server;
@@ -345,22 +260,17 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     swipeArea = phone->Bounds(phone->Find("#swipe"));
 
     // A sideways drag brings the phone's robot, Green; the phone takes its colour.
+    YardSteering yard = Yard();
     ASSERT_TRUE(Drag(12, 0)) << phone->Problem();
-    ASSERT_TRUE(RestingRobot(Green)) << "the phone brought no robot";
+    ASSERT_TRUE(yard.RestingRobot(Green)) << "the phone brought no robot";
     EXPECT_TRUE(PageShows("return document.getElementById('pad-screen').dataset.colour === "
                           "'#48f104'"));
     phone->Screenshot(std::string(TF_SCREENSHOT_DIR) + "/phone-controller.png");
     mouse.Move(0, 10, 0);
-    ASSERT_TRUE(RestingRobot(Blue)) << "the mouse brought no robot";
-    ASSERT_TRUE(SteerOntoTheBox(game)) << "the phone's robot never reached the start box";
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            Wiggle();
-            return game.Output().find(MatchStarted) != std::string::npos;
-        },
-        Patience))
-        << "the match never started: " << game.Output();
+    ASSERT_TRUE(yard.RestingRobot(Blue)) << "the mouse brought no robot";
+    ASSERT_TRUE(yard.SteerOntoTheBox(Green, game))
+        << "the phone's robot never reached the start box";
+    ASSERT_TRUE(yard.MatchStarts(game)) << "the match never started: " << game.Output();
 
     // Once the match's count-down is over the robot folds into a turret, which one flick
     // arms and the next fires: it turns where the flicks point, and stays where it stands.
@@ -370,7 +280,7 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     ASSERT_TRUE(
         WaitFor([&] { return x11.Capture(window, match) && !CountdownShown(match); }, Patience));
     ASSERT_TRUE(Press("#fold", 100ms)) << phone->Problem();
-    const std::optional<sf::Vector2f> turret = RestingRobot(Green);
+    const std::optional<sf::Vector2f> turret = yard.RestingRobot(Green);
     ASSERT_TRUE(turret);
     ASSERT_TRUE(Swipe()) << phone->Problem();
     std::this_thread::sleep_for(300ms);
@@ -378,7 +288,7 @@ TEST_F(PhoneBrowser, JoinsByTheQrCodePlaysAMatchComesBackAndHearsTheRoomClose)
     std::this_thread::sleep_for(60ms);
     EXPECT_TRUE(x11.Capture(window, match));
     Keep(match, "phones-match.png");
-    const std::optional<sf::Vector2f> fired = RestingRobot(Green);
+    const std::optional<sf::Vector2f> fired = yard.RestingRobot(Green);
     ASSERT_TRUE(fired);
     EXPECT_LT(Length(*fired - *turret), 3.0f);
     // A fast drag of 90 px in one move is one message of 20 counts: a drag never fires.
